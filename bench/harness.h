@@ -1,0 +1,26 @@
+// A benchmark times our code and a peer on the same work, and checks that they agree.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zeph::bench {
+
+// Registers a case: `const Case windows("rtree-window", [] { ... });` at namespace scope.
+struct Case {
+  Case(const char* name, void (*run)());
+};
+
+// The folder of real maps given as DATA, or empty: the case then generates its input.
+const std::string& dataFolder();
+
+// The median time of `work` in milliseconds. `prepare` runs before each round and is not timed.
+double measure(const std::function<void()>& work, const std::function<void()>& prepare = {});
+
+// Prints the line of the running case; `variant` tells several lines of one case apart.
+void report(double ours, double peer, const std::string& variant = {});
+
+// Fails the running case unless its results are right.
+void require(bool condition, const char* what);
+
+}  // namespace zeph::bench

@@ -1,0 +1,10 @@
+/* The whole interface of the Zeph map display engine. Start with types.h for the rules that hold everywhere. */
+#ifndef ZEPH_ZEPH_H
+#define ZEPH_ZEPH_H
+
+#include "zeph/errors.h"
+#include "zeph/lists.h"
+#include "zeph/memory.h"
+#include "zeph/types.h"
+
+#endif

@@ -1,0 +1,7 @@
+// The entry points of the resource library. A translation is another library with the same ones.
+#pragma once
+
+#define ZEPH_RESOURCE_ENTRY extern "C" __attribute__((visibility("default")))
+
+// The text of a message number, valid while the library is loaded; null for a number without one.
+ZEPH_RESOURCE_ENTRY const char* cvzbru_text(int number);

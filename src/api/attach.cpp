@@ -1,0 +1,51 @@
+// Bringing the library up and down, and wiring the lower layers to the higher ones that serve them.
+#include "api/attach.h"
+
+#include "api/guard.h"
+#include "frame/errors.h"
+#include "frame/libraries.h"
+
+namespace zeph {
+namespace {
+
+enum class State { Untouched, Attached, Unusable };
+
+State state = State::Untouched;
+
+bool dll_Attach() {
+  if (!res_Load()) return false;
+
+  return true;
+}
+
+// Frees only what exists, so it is safe after an attach that stopped part-way.
+void dll_Detach() {
+  err_FlushToDebug();
+
+  res_Unload();
+}
+
+// Made after all state at namespace scope, and so destroyed before it.
+struct DetachAtUnload {
+  ~DetachAtUnload() {
+    state = State::Unusable;
+    try {
+      dll_Detach();
+    } catch (...) {
+      reportCurrentException();
+    }
+  }
+};
+
+}  // namespace
+
+bool dll_EnsureAttached() {
+  if (state == State::Untouched) {
+    state = State::Unusable;
+    static const DetachAtUnload detach;
+    if (dll_Attach()) state = State::Attached;
+  }
+  return state == State::Attached;
+}
+
+}  // namespace zeph

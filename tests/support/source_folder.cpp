@@ -1,0 +1,7 @@
+#include "support/source_folder.h"
+
+namespace zeph::test {
+
+std::string sourcePath(const std::string& relative) { return SOURCE_FOLDER "/" + relative; }
+
+}  // namespace zeph::test
