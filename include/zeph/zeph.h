@@ -2,6 +2,7 @@
 #ifndef ZEPH_ZEPH_H
 #define ZEPH_ZEPH_H
 
+#include "zeph/coordsys.h"
 #include "zeph/errors.h"
 #include "zeph/lists.h"
 #include "zeph/memory.h"
