@@ -3,6 +3,7 @@
 #define ZEPH_ZEPH_H
 
 #include "zeph/coordsys.h"
+#include "zeph/device.h"
 #include "zeph/errors.h"
 #include "zeph/lists.h"
 #include "zeph/memory.h"
