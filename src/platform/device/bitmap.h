@@ -28,8 +28,7 @@ class Bitmap {
 
   // A white bitmap, or none for a size that is not valid. A paletted one starts with a standard
   // palette of 256 colours.
-  static std::optional<Bitmap> create(int width, int height,
-                                      PixelFormat format = PixelFormat::TrueColour);
+  static std::optional<Bitmap> create(int width, int height, PixelFormat format = PixelFormat::TrueColour);
 
   // A true-colour bitmap over the caller's pixels, which must outlive it. `stride` is the distance
   // between rows in bytes. None unless the size is valid and the rows are aligned and apart.
@@ -74,9 +73,7 @@ class Bitmap {
   }
 
   // What is stored for the nearest colour that the bitmap can show, and the way back.
-  std::uint32_t valueOf(Rgb colour) const {
-    return isTrueColour() ? colour | kOpaque : nearestIndex(colour);
-  }
+  std::uint32_t valueOf(Rgb colour) const { return isTrueColour() ? colour | kOpaque : nearestIndex(colour); }
   Rgb colourOf(std::uint32_t value) const {
     if (isTrueColour()) return value & kRgbWhite;
     return value < palette_.size() ? palette_[value] : kRgbBlack;
@@ -95,8 +92,7 @@ class Bitmap {
 
   template <typename Pixel>
   std::span<Pixel> row(int y) const {
-    return {static_cast<Pixel*>(static_cast<void*>(pixels_ + y * stride_)),
-            static_cast<std::size_t>(width_)};
+    return {static_cast<Pixel*>(static_cast<void*>(pixels_ + y * stride_)), static_cast<std::size_t>(width_)};
   }
   std::uint8_t nearestIndex(Rgb colour) const;
   Bitmap copyAs(PixelFormat format) const;  // the format must store its pixels as this one does

@@ -161,10 +161,7 @@ class DeviceContext {
 // Puts a context's state back at the end of a scope, along with any saves left open inside it.
 class SavedDeviceState {
  public:
-  explicit SavedDeviceState(DeviceContext& context)
-      : context_(context), depth_(context.saveDepth()) {
-    context.save();
-  }
+  explicit SavedDeviceState(DeviceContext& context) : context_(context), depth_(context.saveDepth()) { context.save(); }
   SavedDeviceState(const SavedDeviceState&) = delete;
   SavedDeviceState& operator=(const SavedDeviceState&) = delete;
   ~SavedDeviceState() { context_.restoreTo(depth_); }

@@ -17,9 +17,7 @@ constexpr int rgb_Green(Rgb colour) { return static_cast<int>(colour >> 8 & 0xFF
 constexpr int rgb_Blue(Rgb colour) { return static_cast<int>(colour & 0xFF); }
 
 // Each channel must lie in 0..255.
-constexpr Rgb rgb_Make(int red, int green, int blue) {
-  return static_cast<Rgb>(red << 16 | green << 8 | blue);
-}
+constexpr Rgb rgb_Make(int red, int green, int blue) { return static_cast<Rgb>(red << 16 | green << 8 | blue); }
 
 // A position on a device; y grows downward.
 struct DevicePoint {
@@ -46,9 +44,7 @@ struct DeviceRect {
   std::int32_t width() const { return right - left; }
   std::int32_t height() const { return bottom - top; }
   bool empty() const { return right <= left || bottom <= top; }
-  bool contains(DevicePoint p) const {
-    return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-  }
+  bool contains(DevicePoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 
   // Empty when the two do not overlap.
   DeviceRect intersection(const DeviceRect& other) const {

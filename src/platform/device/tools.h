@@ -19,9 +19,7 @@ struct DevicePen {
   bool visible = true;
 
   static constexpr DevicePen none() { return {.visible = false}; }
-  static constexpr DevicePen solid(Rgb colour, std::int32_t width = 0) {
-    return {.colour = colour, .width = width};
-  }
+  static constexpr DevicePen solid(Rgb colour, std::int32_t width = 0) { return {.colour = colour, .width = width}; }
 
   friend bool operator==(const DevicePen&, const DevicePen&) = default;
 };
@@ -49,8 +47,7 @@ struct DeviceBrush {
 
   static constexpr DeviceBrush none() { return {.kind = Kind::None}; }
   static constexpr DeviceBrush solid(Rgb colour) { return {.colour = colour}; }
-  static constexpr DeviceBrush patterned(const FillPattern& pattern, Rgb colour,
-                                         std::optional<Rgb> background) {
+  static constexpr DeviceBrush patterned(const FillPattern& pattern, Rgb colour, std::optional<Rgb> background) {
     return {Kind::Pattern, colour, background, pattern};
   }
   static DeviceBrush hatched(Hatch hatch, Rgb colour, std::optional<Rgb> background);
@@ -88,7 +85,7 @@ struct FontMetrics {
   std::int32_t descent = 0;
   std::int32_t internalLeading = 0;  // the part of the height that lies outside the em
   std::int32_t externalLeading = 0;  // the gap that the face asks for between lines
-  bool scalable = true;  // false only when no face is installed and text shows as placeholders
+  bool scalable = true;              // false only when no face is installed and text shows as placeholders
 
   std::int32_t height() const { return ascent + descent; }
 };

@@ -34,7 +34,7 @@ struct TransferOptions {
 
 // Stretches `from` of the source over `to` of the target, writing only inside `clip`. All are in
 // pixels, and whatever lies outside either bitmap is left out. The two may be the same bitmap.
-void dev_Transfer(Bitmap& target, const DeviceRect& to, const DeviceRect& clip,
-                  const Bitmap& source, const DeviceRect& from, const TransferOptions& options);
+void dev_Transfer(Bitmap& target, const DeviceRect& to, const DeviceRect& clip, const Bitmap& source,
+                  const DeviceRect& from, const TransferOptions& options);
 
 }  // namespace zeph

@@ -26,7 +26,6 @@ struct DecodedImage {
 // The bytes of a file with the bitmap's own depth (1, 8 or 24 bits), except that JPEG always has
 // 24 and GIF reduces true colour to 8. Only JPEG loses detail, at a quality that keeps thin lines
 // and small text legible. None for a bitmap without pixels or too large for the format.
-[[nodiscard]] std::optional<Bytes> img_Encode(const Bitmap& bitmap,
-                                                                  ImageFormat format);
+[[nodiscard]] std::optional<Bytes> img_Encode(const Bitmap& bitmap, ImageFormat format);
 
 }  // namespace zeph
