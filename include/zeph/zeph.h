@@ -7,6 +7,8 @@
 #include "zeph/errors.h"
 #include "zeph/lists.h"
 #include "zeph/memory.h"
+#include "zeph/text.h"
 #include "zeph/types.h"
+#include "zeph/units.h"
 
 #endif

@@ -4,6 +4,7 @@
 #include "api/guard.h"
 #include "frame/errors.h"
 #include "frame/libraries.h"
+#include "frame/text/collation.h"
 
 namespace zeph {
 namespace {
@@ -14,6 +15,7 @@ State state = State::Untouched;
 
 bool dll_Attach() {
   if (!res_Load()) return false;
+  if (!cs_Setup()) return false;
 
   return true;
 }

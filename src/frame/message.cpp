@@ -1,6 +1,7 @@
 #include "frame/message.h"
 
 #include "frame/libraries.h"
+#include "frame/text/strings.h"
 #include "platform/system/log.h"
 
 namespace zeph {
@@ -44,7 +45,7 @@ std::string res_Substitute(std::string_view pattern, std::string_view arg0, std:
     } else if (pattern.starts_with("^^")) {
       text += '^';
     } else {
-      used = 1;
+      used = str_NextChar(pattern, 0);
       text += pattern.substr(0, used);
     }
     pattern.remove_prefix(used);

@@ -1,0 +1,52 @@
+/* The units of distances, coordinates and areas. */
+#ifndef ZEPH_UNITS_H
+#define ZEPH_UNITS_H
+
+#include "zeph/types.h"
+
+/* The unit codes. A survey foot is the US one, 1200/3937 m; a twip is 1/1440 inch, a point 1/72 and a pica 1/6. */
+enum {
+  ZEPH_UNIT_MILE = 0,
+  ZEPH_UNIT_KILOMETRE = 1,
+  ZEPH_UNIT_INCH = 2,
+  ZEPH_UNIT_FOOT = 3,
+  ZEPH_UNIT_YARD = 4,
+  ZEPH_UNIT_MILLIMETRE = 5,
+  ZEPH_UNIT_CENTIMETRE = 6,
+  ZEPH_UNIT_METRE = 7,
+  ZEPH_UNIT_SURVEY_FOOT = 8,
+  ZEPH_UNIT_NAUTICAL_MILE = 9,
+  ZEPH_UNIT_TWIP = 10,
+  ZEPH_UNIT_POINT = 11,
+  ZEPH_UNIT_PICA = 12,
+  ZEPH_UNIT_DEGREE = 13,
+  ZEPH_UNIT_SQUARE_MILE = 14,
+  ZEPH_UNIT_SQUARE_KILOMETRE = 15,
+  ZEPH_UNIT_SQUARE_INCH = 16,
+  ZEPH_UNIT_SQUARE_FOOT = 17,
+  ZEPH_UNIT_SQUARE_YARD = 18,
+  ZEPH_UNIT_SQUARE_MILLIMETRE = 19,
+  ZEPH_UNIT_SQUARE_CENTIMETRE = 20,
+  ZEPH_UNIT_SQUARE_METRE = 21,
+  ZEPH_UNIT_SQUARE_SURVEY_FOOT = 22,
+  ZEPH_UNIT_SQUARE_NAUTICAL_MILE = 23,
+  ZEPH_UNIT_SQUARE_TWIP = 24,
+  ZEPH_UNIT_SQUARE_POINT = 25,
+  ZEPH_UNIT_SQUARE_PICA = 26,
+  ZEPH_UNIT_SQUARE_DEGREE = 27,
+  ZEPH_UNIT_ACRE = 28,
+  ZEPH_UNIT_HECTARE = 29,
+  ZEPH_UNIT_LINK = 30,
+  ZEPH_UNIT_CHAIN = 31,
+  ZEPH_UNIT_ROD = 32,
+  ZEPH_UNIT_SQUARE_LINK = 33,
+  ZEPH_UNIT_SQUARE_CHAIN = 34,
+  ZEPH_UNIT_SQUARE_ROD = 35,
+  ZEPH_UNIT_PERCH = 36,
+  ZEPH_UNIT_ROOD = 37
+};
+
+/* 1 when `unit` measures length, as the degree does; 0 for an area unit or an unknown code. It records no error. */
+ZEPH_API ZephBool CVIsDistanceUnit(int16_t unit);
+
+#endif
