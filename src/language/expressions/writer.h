@@ -1,0 +1,26 @@
+// Byte code back to text, with the type of its result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "frame/values/value.h"
+#include "language/expressions/byte_code.h"
+
+namespace zeph {
+
+struct WrittenExpr {
+  std::string text;
+  ValueKind kind = ValueKind::None;  // Text for every kind of text.
+  std::uint8_t width = 0;            // For display.
+};
+
+// Fails when an operator cannot take its operands, so it also serves to check types; an unbound name counts as a text.
+// The text compiles to the same expression again, unless it is longer than `maxLength`: then it is cut to that length
+// and ends in "...".
+[[nodiscard]] std::optional<WrittenExpr> expr_ToText(const CompiledExpr& expr,
+                                                     std::size_t maxLength = std::string::npos);
+
+}  // namespace zeph
