@@ -5,6 +5,7 @@
 #include "zeph/coordsys.h"
 #include "zeph/device.h"
 #include "zeph/errors.h"
+#include "zeph/files.h"
 #include "zeph/lists.h"
 #include "zeph/memory.h"
 #include "zeph/text.h"

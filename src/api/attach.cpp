@@ -3,6 +3,7 @@
 
 #include "api/guard.h"
 #include "frame/errors.h"
+#include "frame/files/file.h"
 #include "frame/libraries.h"
 #include "frame/text/collation.h"
 
@@ -15,6 +16,7 @@ State state = State::Untouched;
 
 bool dll_Attach() {
   if (!res_Load()) return false;
+  file_Startup();
   if (!cs_Setup()) return false;
 
   return true;
@@ -22,6 +24,7 @@ bool dll_Attach() {
 
 // Frees only what exists, so it is safe after an attach that stopped part-way.
 void dll_Detach() {
+  file_Shutdown();  // After everything that owns a file.
   err_FlushToDebug();
 
   res_Unload();

@@ -121,6 +121,12 @@ std::optional<std::string_view> str_NextToken(std::string_view& rest, std::strin
   return token;
 }
 
+std::vector<std::string_view> str_Split(std::string_view text, std::string_view delimiters) {
+  std::vector<std::string_view> tokens;
+  while (const auto token = str_NextToken(text, delimiters)) tokens.push_back(*token);
+  return tokens;
+}
+
 bool str_IsUpper(char c) { return sys_Characters()[c].isUpper; }
 
 bool str_IsLower(char c) { return sys_Characters()[c].isLower; }
@@ -151,6 +157,16 @@ bool str_EqualNoCase(std::string_view a, std::string_view b) {
 
 bool str_EqualNoCaseN(std::string_view a, std::string_view b, size_t n) {
   return str_EqualNoCase(a.substr(0, n), b.substr(0, n));
+}
+
+bool str_EqualAsciiNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto folded = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  for (size_t at = 0; at < a.size(); ++at) {
+    if (folded(a[at]) != folded(b[at])) return false;
+    if (str_IsLeadByte(a[at]) && ++at < a.size() && a[at] != b[at]) return false;
+  }
+  return true;
 }
 
 void str_CopyN(std::span<char> destination, std::string_view source) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zeph {
 
@@ -39,6 +40,8 @@ size_t str_SpanIn(std::string_view text, std::string_view set);
 size_t str_SpanNotIn(std::string_view text, std::string_view set);
 // Skips leading delimiters, then takes one token and the delimiter after it off `rest`.
 std::optional<std::string_view> str_NextToken(std::string_view& rest, std::string_view delimiters);
+// All the tokens of a text; none is empty.
+std::vector<std::string_view> str_Split(std::string_view text, std::string_view delimiters);
 
 // Classes and case
 
@@ -63,6 +66,8 @@ int str_CompareNoCase(std::string_view a, std::string_view b);
 int str_CompareNoCaseN(std::string_view a, std::string_view b, size_t n);
 bool str_EqualNoCase(std::string_view a, std::string_view b);
 bool str_EqualNoCaseN(std::string_view a, std::string_view b, size_t n);
+// Ignores the case of A to Z only, as for file names, whose other bytes may be in any encoding.
+bool str_EqualAsciiNoCase(std::string_view a, std::string_view b);
 
 // Copying and trimming
 

@@ -24,13 +24,9 @@ constexpr mode_t kAllReadWrite = 0666;
 constexpr mode_t kWriteBits = 0222;
 constexpr mode_t kPermissionBits = 0777;
 
-// Never destroyed: files are still closed while the process exits.
-std::function<bool(FileChange)>& faultHook() {
-  static auto& hook = *new std::function<bool(FileChange)>;
-  return hook;
-}
+std::function<bool(FileChange)> faultHook;
 
-bool isFailedByHook(FileChange change) { return faultHook() && faultHook()(change); }
+bool isFailedByHook(FileChange change) { return faultHook && faultHook(change); }
 
 FileFault faultOf(int code) {
   switch (code) {
@@ -232,6 +228,6 @@ std::string sys_TemporaryDirectory() {
   return status && status->isDirectory ? chosen : "/tmp";
 }
 
-void sys_SetFileFaultHook(std::function<bool(FileChange)> hook) { faultHook() = std::move(hook); }
+void sys_SetFileFaultHook(std::function<bool(FileChange)> hook) { faultHook = std::move(hook); }
 
 }  // namespace zeph
