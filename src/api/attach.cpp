@@ -5,6 +5,7 @@
 #include "frame/errors.h"
 #include "frame/files/file.h"
 #include "frame/libraries.h"
+#include "frame/styles/default_styles.h"
 #include "frame/text/collation.h"
 
 namespace zeph {
@@ -18,6 +19,7 @@ bool dll_Attach() {
   if (!res_Load()) return false;
   file_Startup();
   if (!cs_Setup()) return false;
+  if (!sty_BuildDefaults()) return false;
 
   return true;
 }

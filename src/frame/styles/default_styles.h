@@ -22,7 +22,9 @@ struct DefaultStyles {
 // Builds the defaults. Fails when the text of the default point sizes cannot be read.
 [[nodiscard]] bool sty_BuildDefaults();
 
-// The defaults. Before they are built their fonts have no face and no size.
+// Reads a point size for each font from numbers with one character between each two. Only the last may be missing.
+[[nodiscard]] bool sty_ReadFontSizes(std::string_view text, std::span<FontStyle> fonts);
+
 const DefaultStyles& sty_Defaults();
 
 // The name of the built-in symbol face.
