@@ -70,7 +70,8 @@ TEST(StyleRecords, ApplyingASymbolFollowsTheKindOfTheSource) {
   source.angle = 450;
 
   SymbolStyle target = kDefaultSymbol;
-  EXPECT_TRUE(sty_ApplySymbol(target, source, kApplySymbolKind | kApplySymbolFace | kApplySymbolRim | kApplySymbolShape));
+  EXPECT_TRUE(
+      sty_ApplySymbol(target, source, kApplySymbolKind | kApplySymbolFace | kApplySymbolRim | kApplySymbolShape));
   SymbolStyle expected = fontSymbol("Serif");
   expected.size = kDefaultSymbol.size;
   expected.font.styleBits = kFontBorder;
@@ -114,7 +115,8 @@ TEST(DefaultStyles, AVectorSymbolIsTheNextCharacterOfTheBuiltInFace) {
 TEST(DefaultStyles, FontSizesComeFromATextOfFourNumbers) {
   std::array<FontStyle, 4> fonts;
   ASSERT_TRUE(sty_ReadFontSizes("10,12;9 8", fonts));
-  EXPECT_EQ((std::array<int, 4>{fonts[0].size, fonts[1].size, fonts[2].size, fonts[3].size}), (std::array{10, 12, 9, 8}));
+  EXPECT_EQ((std::array<int, 4>{fonts[0].size, fonts[1].size, fonts[2].size, fonts[3].size}),
+            (std::array{10, 12, 9, 8}));
   EXPECT_TRUE(sty_ReadFontSizes("10,12,9,", fonts));
   for (const char* text : {"", "10,12,9", "10,x,9,8"}) EXPECT_FALSE(sty_ReadFontSizes(text, fonts)) << text;
 

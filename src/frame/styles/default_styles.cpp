@@ -35,8 +35,10 @@ bool sty_BuildDefaults() {
   if (!sty_ReadFontSizes(res_GetString(sizes), defaults.fonts)) return false;
 
   defaults.object = {kDefaultPen, kDefaultPen, kDefaultBrush, defaults.fonts[3], kDefaultSymbol};
-  defaults.layer = {kDefaultPen, kDefaultPen, kDefaultBrush, defaults.fonts[3], {.code = 35, .colour = kSilver, .size = 12}};
-  defaults.oldLayer = {kDefaultPen, kDefaultPen, kNullBrush, defaults.fonts[0], {.code = 49, .colour = kBlack, .size = 12}};
+  defaults.layer = {
+      kDefaultPen, kDefaultPen, kDefaultBrush, defaults.fonts[3], {.code = 35, .colour = kSilver, .size = 12}};
+  defaults.oldLayer = {
+      kDefaultPen, kDefaultPen, kNullBrush, defaults.fonts[0], {.code = 49, .colour = kBlack, .size = 12}};
   return true;
 }
 
