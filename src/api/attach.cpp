@@ -2,6 +2,9 @@
 #include "api/attach.h"
 
 #include "api/guard.h"
+#include "display/styles/brush_patterns.h"
+#include "display/styles/lines/line_styles.h"
+#include "display/styles/symbols/custom_symbols.h"
 #include "frame/errors.h"
 #include "frame/files/file.h"
 #include "frame/libraries.h"
@@ -18,6 +21,8 @@ State state = State::Untouched;
 bool dll_Attach() {
   if (!res_Load()) return false;
   file_Startup();
+  if (!gdi_LoadPatternBitmaps()) return false;
+  lsty_Load();
   if (!cs_Setup()) return false;
   if (!sty_BuildDefaults()) return false;
 
@@ -29,6 +34,8 @@ void dll_Detach() {
   file_Shutdown();  // After everything that owns a file.
   err_FlushToDebug();
 
+  lsty_FreeAll();
+  sym_FreeAll();
   res_Unload();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "display/styles/lines/line_style_file.h"
+#include "platform/scope_exit.h"
 
 namespace zeph {
 
@@ -29,15 +30,9 @@ int lsty_LayerCount(std::uint32_t pattern);
 bool lsty_CanInterleave(std::uint32_t pattern);
 
 // While one exists, a pen with the interleave bit draws only that layer of its style.
-class [[nodiscard]] InterleavePass {
+class [[nodiscard]] InterleavePass : ScopedValue<std::optional<int>> {
  public:
   explicit InterleavePass(int layer);
-  InterleavePass(const InterleavePass&) = delete;
-  InterleavePass& operator=(const InterleavePass&) = delete;
-  ~InterleavePass();
-
- private:
-  std::optional<int> outer_;
 };
 
 // None outside any InterleavePass.

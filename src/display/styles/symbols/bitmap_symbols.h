@@ -3,6 +3,7 @@
 
 #include "display/styles/draw_state.h"
 #include "display/styles/symbols/custom_symbols.h"
+#include "platform/scope_exit.h"
 
 namespace zeph {
 
@@ -10,15 +11,9 @@ namespace zeph {
 inline constexpr std::uint16_t kFirstBitmapCode = 32;
 
 // While one exists, bitmap symbols are drawn and measured at that factor of their size.
-class [[nodiscard]] SymbolScale {
+class [[nodiscard]] SymbolScale : ScopedValue<double> {
  public:
   explicit SymbolScale(double factor);
-  SymbolScale(const SymbolScale&) = delete;
-  SymbolScale& operator=(const SymbolScale&) = delete;
-  ~SymbolScale();
-
- private:
-  double outer_;
 };
 
 // 1 outside any SymbolScale.
