@@ -38,7 +38,9 @@ TEST(Charsets, Conversions) {
       {Iso8859_5, WindowsCyrillic, "\xEF", "\xFF"},
       {WindowsHebrew, Iso8859_8, "\xE0\xF9", "\xE0\xF9"},
       {WindowsVietnamese, WindowsLatin1, "a\xE2", "a\xE2"},
-      {WindowsLatin1, CodePage437, "\xE9\xC0\x80\x01", "\x82" "A_\x01"},
+      {WindowsLatin1, CodePage437, "\xE9\xC0\x80\x01",
+       "\x82"
+       "A_\x01"},
       {CodePage437, WindowsLatin1, "\x82", "\xE9"},
       {Lics, WindowsLatin1, "a\xE9", "a_"},
       {WindowsJapanese, WindowsLatin1, "a\x95\x5C\xB1z\x95", "a__z_"},

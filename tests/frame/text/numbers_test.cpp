@@ -8,15 +8,16 @@ namespace zeph {
 namespace {
 
 TEST(Numeric, RoundingAndSaturation) {
-  const std::pair<double, int32_t> cases[] = {{2.5, 3},           {-2.5, -3},          {-0.4, 0}, {NAN, 0},
-                                              {1e300, INT32_MAX}, {-1e300, INT32_MIN}};
+  const std::pair<double, int32_t> cases[] = {{2.5, 3}, {-2.5, -3},         {-0.4, 0},
+                                              {NAN, 0}, {1e300, INT32_MAX}, {-1e300, INT32_MIN}};
   for (const auto& [x, rounded] : cases) EXPECT_EQ(util_Round32(x), rounded) << x;
   EXPECT_EQ(util_RoundClamp16(-40000), -32768);
   EXPECT_EQ(util_RoundToMultiple(-7.5, 5), -5);
   EXPECT_EQ(util_AddSat32(INT32_MIN, -1), INT32_MIN);
   EXPECT_EQ(util_AddClamped(INT32_MAX, INT32_MAX), kCoordinateLimit);
   EXPECT_EQ(util_MulDivRound(100'000'000, 96, 72), 133'333'333);
-  const int32_t divisions[][3] = {{7, 2, 4}, {-7, 2, -4}, {7, -2, -4}, {-7, -2, 4}, {5, 0, 5}, {INT32_MIN, -1, INT32_MAX}};
+  const int32_t divisions[][3] = {{7, 2, 4},   {-7, 2, -4}, {7, -2, -4},
+                                  {-7, -2, 4}, {5, 0, 5},   {INT32_MIN, -1, INT32_MAX}};
   for (const auto& [a, b, quotient] : divisions) EXPECT_EQ(util_DivRound(a, b), quotient) << a << "/" << b;
   EXPECT_EQ(util_ColourSimilarity(0, 0xFFFFFF), 0);
   EXPECT_EQ(util_ColourSimilarity(0xFF0000, 0), 667);
@@ -52,7 +53,8 @@ TEST(NumberTexts, PlainForms) {
   EXPECT_EQ(val_FormatFixed12(300), "300");
   EXPECT_EQ(num_FixedText(-1e308, 2).size(), 313u);
 
-  const std::pair<double, int> significant[] = {{0.00123, 3}, {120, 2}, {1.5, 3}, {100.5, 5}, {-5, 0}, {0, 0}, {1e20, 1}};
+  const std::pair<double, int> significant[] = {{0.00123, 3}, {120, 2}, {1.5, 3}, {100.5, 5},
+                                                {-5, 0},      {0, 0},   {1e20, 1}};
   for (const auto& [number, count] : significant) EXPECT_EQ(num_CountSignificant(number), count) << number;
   EXPECT_EQ(num_DecimalsOfText("1.250"), 3);
   EXPECT_EQ(num_DecimalsOfText("1.25e+10"), 3);
@@ -66,7 +68,8 @@ TEST(NumberTexts, TheSettingsApplyOnceTheyHaveALocale) {
   EXPECT_EQ(num_FormatDouble(1234.5678, {.precision = 6}), "1234.57");
 
   const ScopeExit restore([] { num_SetFormatSettings({}); });
-  const NumberFormat german{.leadingZero = true, .decimalSeparator = ",", .thousandsSeparator = ".", .negativeOrder = 1};
+  const NumberFormat german{
+      .leadingZero = true, .decimalSeparator = ",", .thousandsSeparator = ".", .negativeOrder = 1};
   num_SetFormatSettings({german, {.number = german, .positiveOrder = 3, .symbol = "DM"}, 1031});
   EXPECT_EQ(num_FormatDouble(-1234.5678, {.precision = 6}), "-1.234,57");
   EXPECT_EQ(num_FormatDouble(1234, {.currency = true}), "1.234 DM");

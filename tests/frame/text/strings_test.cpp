@@ -97,7 +97,7 @@ TEST(Strings, TokensTrimmingAndBoundedCopies) {
 }
 
 TEST(Strings, QuotingNeverLeavesAQuoteOpen) {
-  const std::pair<size_t, const char*> cases[] = {{2, ""},      {3, "''"},      {4, "'a'"},        {5, "'a'"},
+  const std::pair<size_t, const char*> cases[] = {{2, ""},      {3, "''"},     {4, "'a'"},           {5, "'a'"},
                                                   {6, "'a'''"}, {7, "'a''b'"}, {kNotFound, "'a''b'"}};
   for (const auto& [size, expected] : cases) EXPECT_EQ(util_QuoteWith("a'b", '\'', size), expected) << size;
 

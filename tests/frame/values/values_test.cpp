@@ -104,9 +104,15 @@ TEST(Values, FromFieldsAndDoubles) {
     const char* field;
     Kind kind;
     const char* expected;
-  } cases[] = {{"abcdefg", Kind::Text, "abcde"}, {"ab", Kind::FixedText, "ab   "}, {"1.26", Kind::Decimal, "1.3"},
-               {"1.26", Kind::Float, "1.26"},    {" -7 ", Kind::Integer, "-7"},    {"40000", Kind::SmallInt, "0"},
-               {"7/4/1998", Kind::Date, "19980704"}, {"x", Kind::Date, ""},        {"y", Kind::Logical, "T"}};
+  } cases[] = {{"abcdefg", Kind::Text, "abcde"},
+               {"ab", Kind::FixedText, "ab   "},
+               {"1.26", Kind::Decimal, "1.3"},
+               {"1.26", Kind::Float, "1.26"},
+               {" -7 ", Kind::Integer, "-7"},
+               {"40000", Kind::SmallInt, "0"},
+               {"7/4/1998", Kind::Date, "19980704"},
+               {"x", Kind::Date, ""},
+               {"y", Kind::Logical, "T"}};
   for (const auto& c : cases) {
     const Value value = val_FromField(c.field, c.kind, 5, 1);
     EXPECT_EQ(value.kind(), c.kind);
@@ -176,8 +182,11 @@ TEST(StyleValues, HoldTheRecordAskedFor) {
 
   const SymbolStyle symbols[] = {
       kDefaultSymbol,
-      {.code = 65, .size = 12, .kind = SymbolKind::Font,
-       .font = {.styleBits = kFontBold, .halo = true, .face = StyleName("Arial")}, .angle = 450},
+      {.code = 65,
+       .size = 12,
+       .kind = SymbolKind::Font,
+       .font = {.styleBits = kFontBold, .halo = true, .face = StyleName("Arial")},
+       .angle = 450},
       {.colour = kRed, .size = 48, .kind = SymbolKind::Bitmap, .bitmapName = StyleName("pin.bmp"), .bitmapOptions = 2}};
   for (const SymbolStyle& symbol : symbols) EXPECT_EQ(*val_GetSymbol(val_FromSymbolStyle(symbol).value()), symbol);
 }
