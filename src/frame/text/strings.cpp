@@ -198,10 +198,12 @@ std::string_view str_TrimRight(std::string_view text) {
 std::string_view str_Trim(std::string_view text) { return str_TrimRight(str_TrimLeft(text)); }
 
 void str_RemoveChar(std::string& text, char c) {
-  size_t at = 0;
-  for (size_t skip = 0; (skip = str_FindChar(std::string_view(text).substr(at), c)) != kNotFound;) {
-    at += skip;
-    text.erase(at, 1);
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == c) {
+      text.erase(at, 1);
+    } else {
+      at = str_NextChar(text, at);
+    }
   }
 }
 
