@@ -10,7 +10,7 @@ TEST(StylePacking, PenWidths) {
     std::uint16_t width;
     std::uint8_t flags, tenths;
     std::uint16_t readBack;
-  } cases[] = {{3, 3, 0, 3},       {9, 1, 0, 1},     {10, 1, 0, 1},   {20, 1, 10, 20},       {266, 9, 0, 1},
+  } cases[] = {{3, 3, 0, 3},       {9, 1, 0, 1},    {10, 1, 0, 1},     {20, 1, 10, 20},       {266, 9, 0, 1},
                {518, 9, 252, 518}, {522, 10, 0, 2}, {526, 10, 4, 526}, {2057, 15, 255, 2057}, {2059, 8, 1, 11}};
   for (const auto& c : cases) {
     const PackedPen packed = mapf_PackPen({.width = c.width, .pattern = 0x85, .flags = 7, .colour = 0x123456});

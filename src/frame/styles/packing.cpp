@@ -17,7 +17,8 @@ constexpr std::uint8_t low(unsigned value) { return static_cast<std::uint8_t>(va
 
 // Brushes and fonts share this shape.
 std::array<std::uint8_t, 8> withTwoColours(unsigned first, unsigned second, Colour fore, Colour back) {
-  return {low(first), low(second), low(fore >> 16), low(fore >> 8), low(fore), low(back >> 16), low(back >> 8), low(back)};
+  return {low(first), low(second),     low(fore >> 16), low(fore >> 8),
+          low(fore),  low(back >> 16), low(back >> 8),  low(back)};
 }
 
 Colour colourAt(std::span<const std::uint8_t, 3> bytes) { return Colour{bytes[0]} << 16 | bytes[1] << 8 | bytes[2]; }
@@ -52,7 +53,7 @@ BrushStyle mapf_UnpackBrush(std::span<const std::uint8_t, 8> bytes) {
 }
 
 PackedSymbol mapf_PackSymbol(const SymbolStyle& symbol) {
-  return {low(symbol.code),     low(symbol.code >> 8),  low(symbol.size),     low(symbol.size >> 8), 0,
+  return {low(symbol.code),         low(symbol.code >> 8),   low(symbol.size),  low(symbol.size >> 8), 0,
           low(symbol.colour >> 16), low(symbol.colour >> 8), low(symbol.colour)};
 }
 
