@@ -5,12 +5,6 @@
 namespace zeph {
 namespace {
 
-template <class Narrow>
-Narrow saturate(std::int64_t value) {
-  using Limits = std::numeric_limits<Narrow>;
-  return static_cast<Narrow>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
-}
-
 std::int32_t midpoint(std::int64_t a, std::int64_t b) {
   const std::int64_t sum = a + b;
   const bool fits = sum > INT32_MIN && sum < INT32_MAX;
@@ -61,12 +55,13 @@ Point16 rect_Midpoint16(Point16 a, Point16 b) {
 Point32 rect_Midpoint32(Point32 a, Point32 b) { return {midpoint(a.x, b.x), midpoint(a.y, b.y)}; }
 
 Point32 rect_Size32(const Rect32& r) {
-  return {saturate<std::int32_t>(std::int64_t{r.x2} - r.x1), saturate<std::int32_t>(std::int64_t{r.y2} - r.y1)};
+  return {util_Saturate<std::int32_t>(std::int64_t{r.x2} - r.x1),
+          util_Saturate<std::int32_t>(std::int64_t{r.y2} - r.y1)};
 }
 
 std::int32_t geom_PointDistance(Point32 a, Point32 b) {
   const PointD d = rect_VecDiff32(a, b);
-  return saturate<std::int32_t>(static_cast<std::int64_t>(std::sqrt(rect_Dot(d, d))));
+  return util_Saturate<std::int32_t>(static_cast<std::int64_t>(std::sqrt(rect_Dot(d, d))));
 }
 
 std::optional<PointD> rect_SegIntersectD(PointD p1, PointD p2, PointD q1, PointD q2) {

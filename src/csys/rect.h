@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "frame/numeric.h"
 #include "zeph/types.h"
 
 // Beside the C records, where argument-dependent lookup finds them.
@@ -34,9 +35,6 @@ using PointD = ZephPointD;
 using Rect16 = ZephRect16;
 using Rect32 = ZephRect32;
 using RectD = ZephRectD;
-
-// Stored coordinates lie within plus or minus this, so the difference of two fits in 32 bits.
-inline constexpr std::int32_t kMaxCoordinate = 1'000'000'000;
 
 // Like std::clamp, but NaN counts as 0, so the result is always within the limits.
 [[nodiscard]] constexpr double clampNumber(double value, double low, double high) {
@@ -132,7 +130,7 @@ template <class Function>
 [[nodiscard]] RectD rect_BoundsD(std::span<const PointD> points);
 
 // Move each side outwards and normalise. The integer forms stop at the 16-bit limits and at
-// kMaxCoordinate.
+// kCoordinateLimit.
 [[nodiscard]] Rect16 rect_Inflate16(const Rect16& r, std::int32_t dx, std::int32_t dy);
 [[nodiscard]] Rect32 rect_Inflate32(const Rect32& r, std::int32_t dx, std::int32_t dy);
 [[nodiscard]] RectD rect_InflateD(const RectD& r, double dx, double dy);
@@ -221,12 +219,11 @@ struct DeviceLimits {
 }
 
 [[nodiscard]] constexpr std::int32_t rect_CoordDTo32(double value) {
-  const double clamped = clampNumber(value, -kMaxCoordinate, kMaxCoordinate);
-  return static_cast<std::int32_t>(clamped > 0 ? clamped + 0.5 : clamped - 0.5);
+  return std::clamp(util_Round32(value), -kCoordinateLimit, kCoordinateLimit);
 }
 
 [[nodiscard]] constexpr std::int32_t rect_Coord64To32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -kMaxCoordinate, kMaxCoordinate));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
 }
 
 [[nodiscard]] constexpr Point32 rect_PointDTo32(PointD p) { return {rect_CoordDTo32(p.x), rect_CoordDTo32(p.y)}; }
