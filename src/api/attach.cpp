@@ -2,6 +2,8 @@
 #include "api/attach.h"
 
 #include "api/guard.h"
+#include "csys/nadcon.h"
+#include "csys/pool.h"
 #include "display/styles/brush_patterns.h"
 #include "display/styles/lines/line_styles.h"
 #include "display/styles/symbols/custom_symbols.h"
@@ -23,6 +25,7 @@ bool dll_Attach() {
   file_Startup();
   if (!gdi_LoadPatternBitmaps()) return false;
   lsty_Load();
+  if (!csys_RegisterDefaultPooled()) return false;
   if (!cs_Setup()) return false;
   if (!sty_BuildDefaults()) return false;
 
@@ -31,11 +34,13 @@ bool dll_Attach() {
 
 // Frees only what exists, so it is safe after an attach that stopped part-way.
 void dll_Detach() {
+  nadcon_Free();
   file_Shutdown();  // After everything that owns a file.
   err_FlushToDebug();
 
   lsty_FreeAll();
   sym_FreeAll();
+  csys_FreePool();
   res_Unload();
 }
 

@@ -15,6 +15,8 @@ namespace zeph {
 
 void nadcon_Free();
 
+[[nodiscard]] bool nadcon_IsLoaded();
+
 // NAD 27 to NAD 83 and back, in degrees. Nothing when no loaded grid gives a shift for the point.
 [[nodiscard]] std::optional<PointD> nadcon_Forward(PointD nad27);
 [[nodiscard]] std::optional<PointD> nadcon_Inverse(PointD nad83);

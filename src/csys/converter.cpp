@@ -1,0 +1,288 @@
+// Choosing a converter's route, and the routes themselves.
+#include "csys/converter.h"
+
+#include <cstdlib>
+
+#include "csys/display_system.h"
+#include "csys/distance.h"
+#include "csys/spaces.h"
+
+namespace zeph {
+namespace {
+
+using Route = CSysConverter::Route;
+using Shared = CSysConverter::Shared;
+
+// ---- Building
+
+// Whether the datums differ by less than a pixel at the centre of the view.
+bool shiftIsInvisible(const CoordSys& display, const CoordSys& other) {
+  const Point32 centre = csys_DeviceCenter(display);
+  const PointD here = xform_SysIntToLonLat(centre, display);
+  PointD shifted = here;
+  datum_Shift({&shifted, 1}, display.params.surface.datum, other.params.surface.datum);
+  return dist_Between(here, shifted, display, DistanceUnit::Metre, DistanceUnit::Degree, Arc::Flat) <
+         dist_BetweenSysInt(centre, {util_AddSat32(centre.x, 1), centre.y}, display, DistanceUnit::Metre, Arc::Flat);
+}
+
+Shared sharedSpace(const CSysConverter& converter) {
+  const CoordSys& a = converter.display;
+  const CoordSys& b = converter.other;
+  const bool sameDatum = !csys_HasDatum(a) || !csys_HasDatum(b) ||
+                         datum_Equal(a.params.surface.datum, b.params.surface.datum) ||
+                         (converter.hasDisplaySide && shiftIsInvisible(a, b));
+  if (!sameDatum) return Shared::Nothing;
+  if (csys_SameProjection(a, b, DatumRule::Ignore)) return Shared::Native;
+  if (csys_SameProjectionParams(a, b, DatumRule::Ignore)) return Shared::Projected;
+  return csys_SameParamsIgnoringAffine(a, b, DatumRule::Ignore) ? Shared::BaseUnits : Shared::LonLat;
+}
+
+bool atLimit(Point32 p) { return std::abs(p.x) == kCoordinateLimit || std::abs(p.y) == kCoordinateLimit; }
+
+// Pulls the ends of a narrow window apart. `direction` has the sign that `to - from` should have.
+bool widen(std::int32_t& from, std::int32_t& to, double direction) {
+  constexpr std::int32_t kLeastSpan = 100;
+  if (std::abs(to - from) >= kLeastSpan) return false;
+  const std::int32_t amount = direction > 0 ? kLeastSpan / 2 : -kLeastSpan / 2;
+  from = util_AddClamped(from, -amount);
+  to = util_AddClamped(to, amount);
+  return true;
+}
+
+// Moves the device rectangle to where the window's corners are really shown. False when that
+// leaves nothing to take proportions from.
+bool refitDisplay(CSysConverter& converter, Point32 from, Point32 to) {
+  CoordSys& display = converter.display;
+  const PointD p = xform_SysIntToNative(from, converter.other);
+  const PointD q = xform_SysIntToNative(to, converter.other);
+  const Point32 origin = xform_NativeToSysInt(p, display);
+  const Point32 corner = xform_NativeToSysInt(q, display);
+  if (origin.x == corner.x || origin.y == corner.y || atLimit(origin) || atLimit(corner)) return false;
+  csys_SetDeviceRect(display, {origin.x, corner.y, corner.x, origin.y});
+  csys_SetView(display, p, rect_VecDiffD(q, p));
+  return true;
+}
+
+// Finds the view in the other system's integers. False when it has no usable window there, as when
+// it lies wholly outside that system's range.
+bool computeWindow(CSysConverter& converter) {
+  const CoordSys& display = converter.display;
+  const CoordSys& other = converter.other;
+  Point32 from = xform_NativeToSysInt(display.viewOrigin, other);
+  Point32 to = xform_NativeToSysInt(
+      {display.viewOrigin.x + display.viewSize.x, display.viewOrigin.y + display.viewSize.y}, other);
+
+  bool refit = atLimit(from) || atLimit(to);
+  if (!refit) {
+    refit |= widen(from.x, to.x, other.scale.x * display.viewSize.x);
+    refit |= widen(from.y, to.y, other.scale.y * display.viewSize.y);
+    // Where a stored unit covers more than a pixel, the rounding of the corners would show.
+    refit |= std::abs(display.scale.x) > std::abs(other.scale.x) || std::abs(display.scale.y) > std::abs(other.scale.y);
+  }
+  converter.windowOrigin = from;
+  converter.windowSize = {to.x - from.x, to.y - from.y};
+  return !refit || refitDisplay(converter, from, to);
+}
+
+// ---- The routes
+
+// A direction in terms of the stored pair.
+enum class Way : std::uint8_t { Copy, ToOther, ToDisplay };
+
+Way wayOf(const CSysConverter& converter, Direction direction) {
+  if (converter.route == Route::Identity) return Way::Copy;
+  if (direction == Direction::FirstToSecond || direction == Direction::SecondToFirst) {
+    return (direction == Direction::FirstToSecond) != converter.swapped ? Way::ToOther : Way::ToDisplay;
+  }
+  if (!converter.hasDisplaySide) return Way::Copy;
+  return direction == Direction::DisplayToOther ? Way::ToOther : Way::ToDisplay;
+}
+
+// Up one system's chain as far as the shared space, and down the other's.
+class Chain {
+ public:
+  Chain(const CSysConverter& converter, Way way)
+      : from_(way == Way::ToOther ? converter.display : converter.other),
+        to_(way == Way::ToOther ? converter.other : converter.display),
+        shared_(converter.shared) {}
+
+  void convertPoints(std::span<PointD> points) const {
+    for (PointD& p : points) {
+      p = xform_SysToNative(p, from_);
+      if (shared_ < Shared::Native) p = xform_NativeToProjected(p, from_);
+      if (shared_ < Shared::Projected) p = xform_ClauseAffineInverse(p, from_);
+    }
+    if (shared_ < Shared::BaseUnits) {
+      xform_InversePoints(points, from_);
+      if (shared_ < Shared::LonLat) shiftDatum(points);
+      xform_ForwardPoints(points, to_);
+    }
+    for (PointD& p : points) {
+      if (shared_ < Shared::Projected) p = xform_ClauseAffineForward(p, to_);
+      if (shared_ < Shared::Native) p = xform_ProjectedToNative(p, to_);
+      p = xform_NativeToSys(p, to_);
+    }
+  }
+
+  RectD convertRect(RectD rect) const {
+    rect = xform_SysRectToNative(rect, from_);
+    if (shared_ < Shared::Native) rect = xform_NativeRectToProjected(rect, from_);
+    if (shared_ < Shared::Projected) rect = xform_ClauseAffineInverseRect(rect, from_);
+    if (shared_ < Shared::BaseUnits) {
+      rect = xform_InverseRect(rect, from_);
+      if (shared_ < Shared::LonLat) {
+        auto corners = rect_CornersD(rect);
+        shiftDatum(corners);
+        rect = rect_BoundsD(corners);
+      }
+      rect = xform_ForwardRect(rect, to_);
+    }
+    if (shared_ < Shared::Projected) rect = xform_ClauseAffineForwardRect(rect, to_);
+    if (shared_ < Shared::Native) rect = xform_ProjectedRectToNative(rect, to_);
+    return xform_NativeRectToSys(rect, to_);
+  }
+
+ private:
+  void shiftDatum(std::span<PointD> points) const {
+    datum_Shift(points, from_.params.surface.datum, to_.params.surface.datum);
+  }
+
+  const CoordSys& from_;
+  const CoordSys& to_;
+  Shared shared_;
+};
+
+// One axis of the window route: a stretch of one space onto a stretch of the other. Neither size is 0.
+struct Proportion {
+  std::int64_t fromOrigin, fromSize;
+  std::int64_t toOrigin, toSize;
+
+  std::int32_t operator()(std::int32_t value) const {
+    const std::int64_t product = (value - fromOrigin) * toSize;
+    const std::int64_t half = std::abs(fromSize) / 2;
+    return rect_Coord64To32((product < 0 ? product - half : product + half) / fromSize + toOrigin);
+  }
+
+  double operator()(double value) const {
+    return (value - static_cast<double>(fromOrigin)) * static_cast<double>(toSize) / static_cast<double>(fromSize) +
+           static_cast<double>(toOrigin);
+  }
+
+  Proportion reversed() const { return {toOrigin, toSize, fromOrigin, fromSize}; }
+};
+
+template <class Point>
+void convertThroughWindow(std::span<const Point> source, std::span<Point> target, const CSysConverter& converter,
+                          Way way) {
+  const CoordSys& display = converter.display;
+  Proportion x = {converter.windowOrigin.x, converter.windowSize.x, display.deviceOrigin.x, display.deviceSize.x};
+  Proportion y = {converter.windowOrigin.y, converter.windowSize.y, display.deviceOrigin.y, display.deviceSize.y};
+  if (way == Way::ToOther) {
+    x = x.reversed();
+    y = y.reversed();
+  }
+  std::transform(source.begin(), source.end(), target.begin(), [x, y](Point p) { return Point{x(p.x), y(p.y)}; });
+}
+
+void convertThroughRectMap(std::span<PointD> points, const CSysConverter& converter, Way way) {
+  const PointD k = converter.factor;
+  const PointD c = converter.constant;
+  for (PointD& p : points) {
+    p = way == Way::ToOther ? PointD{(p.x - c.x) / k.x, (p.y - c.y) / k.y} : PointD{p.x * k.x + c.x, p.y * k.y + c.y};
+  }
+}
+
+template <class Point>
+void copyPoints(std::span<const Point> source, std::span<Point> target) {
+  if (source.data() != target.data()) std::copy(source.begin(), source.end(), target.begin());
+}
+
+}  // namespace
+
+CSysConverter xform_BuildConverter(const CoordSys& first, const CoordSys& second) {
+  const bool swapped = !csys_IsDisplay(first) && csys_IsDisplay(second);
+  CSysConverter converter = {.display = swapped ? second : first,
+                             .other = swapped ? first : second,
+                             .route = Route::Chain,
+                             .hasDisplaySide = csys_IsDisplay(first) != csys_IsDisplay(second),
+                             .swapped = swapped};
+  converter.shared = sharedSpace(converter);
+  if (csys_Equal(first, second)) {
+    converter.route = Route::Identity;
+  } else if (converter.hasDisplaySide && xform_IsPureRescale(converter) && computeWindow(converter)) {
+    converter.route = Route::Window;
+  }
+  return converter;
+}
+
+CSysConverter xform_BuildDisplayOnlyConverter(const Rect32& display, const Rect32& other) {
+  const auto extent = [](double from, double to) { return from == to ? 1 : to - from; };
+  const PointD k = {extent(display.x1, display.x2) / extent(other.x1, other.x2),
+                    extent(display.y1, display.y2) / extent(other.y1, other.y2)};
+  return {.route = display == other ? Route::Identity : Route::RectMap,
+          .hasDisplaySide = true,
+          .factor = k,
+          .constant = {display.x1 - other.x1 * k.x, display.y1 - other.y1 * k.y}};
+}
+
+CSysConverter xform_BuildRectConverter(const CSysConverter& converter, const Rect32& other) {
+  if (xform_IsPureRescale(converter)) return converter;
+  return xform_BuildDisplayOnlyConverter(xform_ConvertFrameToDisplay(other, converter), other);
+}
+
+void xform_ConvertPoints(std::span<const PointD> source, std::span<PointD> target, const CSysConverter& converter,
+                         Direction direction) {
+  const Way way = wayOf(converter, direction);
+  if (way == Way::Copy) return copyPoints(source, target);
+  if (converter.route == Route::Window) return convertThroughWindow(source, target, converter, way);
+
+  copyPoints(source, target);
+  const auto points = target.first(source.size());
+  if (converter.route == Route::RectMap) return convertThroughRectMap(points, converter, way);
+  Chain(converter, way).convertPoints(points);
+}
+
+void xform_ConvertPoints(std::span<const Point32> source, std::span<Point32> target, const CSysConverter& converter,
+                         Direction direction) {
+  const Way way = wayOf(converter, direction);
+  if (way == Way::Copy) return copyPoints(source, target);
+  if (converter.route == Route::Window) return convertThroughWindow(source, target, converter, way);
+
+  std::array<PointD, 128> wide;
+  for (std::size_t done = 0; done < source.size(); done += wide.size()) {
+    const auto batch = std::span(wide).first(std::min(wide.size(), source.size() - done));
+    rect_Points32ToD(source.subspan(done, batch.size()), batch);
+    xform_ConvertPoints(batch, batch, converter, direction);
+    rect_PointsDTo32(batch, target.subspan(done));
+  }
+}
+
+Point32 xform_ConvertPoint(Point32 p, const CSysConverter& converter, Direction direction) {
+  xform_ConvertPoints(std::span(&p, 1), std::span(&p, 1), converter, direction);
+  return p;
+}
+
+PointD xform_ConvertPoint(PointD p, const CSysConverter& converter, Direction direction) {
+  xform_ConvertPoints(std::span(&p, 1), std::span(&p, 1), converter, direction);
+  return p;
+}
+
+RectD xform_ConvertRect(const RectD& rect, const CSysConverter& converter, Direction direction) {
+  const Way way = wayOf(converter, direction);
+  if (way == Way::Copy) return rect;
+  if (converter.route == Route::Chain) return Chain(converter, way).convertRect(rect);
+  return rect_NormalizeD(rect_MapCorners(rect, [&](PointD p) { return xform_ConvertPoint(p, converter, direction); }));
+}
+
+Rect32 xform_ConvertRect(const Rect32& rect, const CSysConverter& converter, Direction direction) {
+  const Way way = wayOf(converter, direction);
+  if (way == Way::Copy) return rect;
+  if (converter.route != Route::Window)
+    return rect_RectDTo32(xform_ConvertRect(rect_Rect32ToD(rect), converter, direction));
+
+  std::array<Point32, 2> corners = {{{rect.x1, rect.y1}, {rect.x2, rect.y2}}};
+  convertThroughWindow<Point32>(corners, corners, converter, way);
+  return rect_FromPoints32(corners[0], corners[1]);
+}
+
+}  // namespace zeph
