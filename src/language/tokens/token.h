@@ -18,13 +18,13 @@ struct Token {
   TokenClass kind = TokenClass::None;
   Keyword keyword = Keyword::UnknownCharacter;  // Of a keyword.
   double number = 0;                            // Of a number.
-  std::string text;                             // A word or a sign as it was written, or a string without its quotes.
+  std::string text{};                           // A word or a sign as it was written, or a string without its quotes.
 
   bool is(Keyword wanted) const { return kind == TokenClass::Keyword && keyword == wanted; }
 };
 
 struct ScannedToken {
-  Token token;
+  Token token{};
   std::size_t length = 0;     // The bytes it took.
   bool unterminated = false;  // A string without its closing quote. Nothing was reported.
 };
@@ -37,5 +37,8 @@ ScannedToken lex_ScanWord(std::string_view text);
 
 // How a message shows a token; empty for none.
 std::string lex_TokenText(const Token& token);
+
+// How a message names a class of tokens.
+std::string_view lex_ClassText(TokenClass kind);
 
 }  // namespace zeph
