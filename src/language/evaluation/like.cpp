@@ -53,7 +53,8 @@ class Wildcards {
     if (hasEscape_ && c == escape_) {
       if (pattern.atEnd()) return {ItemKind::BadEscape};
       const Character next = pattern.take();
-      return {next == percent_ || next == underscore_ || next == escape_ ? ItemKind::Literal : ItemKind::BadEscape, next};
+      return {next == percent_ || next == underscore_ || next == escape_ ? ItemKind::Literal : ItemKind::BadEscape,
+              next};
     }
     if (c == percent_) return {ItemKind::AnyRun};
     return {c == underscore_ ? ItemKind::AnyCharacter : ItemKind::Literal, c};

@@ -49,7 +49,8 @@ void moveOffsets(MutableByteSpan code, std::size_t distance) {
 
 void append(Bytes& bytes, ByteSpan more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 
-// Appends the data of an expression to `data`, and returns its tokens with their offsets counted from the start of that.
+// Appends the data of an expression to `data`, and returns its tokens with their offsets counted from the start of
+// that.
 Bytes takeApart(const CompiledExpr& expr, Bytes& data) {
   if (expr.missing()) return {};
   std::size_t end = 0;

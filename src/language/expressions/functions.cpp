@@ -7,7 +7,7 @@ namespace {
 
 // By function number.
 constexpr std::string_view kNames[] = {
-// clang-format off
+    // clang-format off
     "Abs", "Sin", "Cos", "Asin", "Acos", "Atn", "Exp", "Log", "Rnd", "Sqr", "Tan", "Sgn", "Fix", "Int", "Minimum",
     "Maximum", "Round", "EOT", "Err", "Error$", "CommandInfo", "FrontWindow", "NumCols", "NumTables",
     "ReadControlValue", "TriggerControl", "RGB", "Timer", "UBound", "CurDate", "Day", "Month", "Year", "Weekday",
@@ -29,7 +29,7 @@ constexpr std::string_view kNames[] = {
     "FormatNumber$", "MakeCustomSymbol", "GetSeamlessSheet", "SearchRadius", "LabelFindFirst", "LabelFindNext",
     "LabelFindByID", "LabelInfo", "CreateText", "Time", "Server_GetODBCHConn", "Server_GetODBCHStmt", "PenPattern",
     "PointsToPenWidth", "PenWidthToPoints", "IsPenWidthPixels", "FormatDate$", "ChooseProjection$"
-// clang-format on
+    // clang-format on
 };
 static_assert(std::size(kNames) == 165);
 
