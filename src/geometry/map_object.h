@@ -140,6 +140,9 @@ class MapObject {
 // Rebuilds the bounds of a polyline or region and of its sections; all zero without sections.
 void obj_UpdateMBR(MapObject& object);
 
+// Makes a text's bounds its frame and the end of its label line; without a line, that end goes to the frame's centre.
+void obj_UpdateTextBounds(MapObject& object);
+
 // Moves a point object, bounds included, and gives it a symbol; either may be null.
 void obj_SetPointSymbol(MapObject& object, const Point32* position, const SymbolStyle* symbol);
 

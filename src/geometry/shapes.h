@@ -72,6 +72,9 @@ struct TextShape {
   std::uint8_t placement = 0;  // where the display puts the text about its anchor, and how far from it
   std::uint16_t placementOffset = 0;
 
+  // The frame, cut or stretched to `frameHeight`: a rectangle by which to convert that height.
+  [[nodiscard]] Rect32 heightRect() const;
+
   // The options as files store them: bit 0 cornersStored, 1-2 justification, 3-4 spacing, 5-7 labelLine,
   // 8 keepFontSize, 9-12 placement.
   [[nodiscard]] std::uint32_t flags() const;

@@ -1,0 +1,147 @@
+#include "geometry/clip.h"
+
+#include <array>
+#include <bit>
+#include <optional>
+#include <utility>
+
+#include "geometry/exact.h"
+
+namespace zeph {
+namespace {
+
+// In the order they are clipped against. Bit n of an outcode says that a point lies beyond edge n.
+enum Edge { kLowX, kHighX, kLowY, kHighY, kEdgeCount };
+
+unsigned outcode(Point32 point, const Rect32& rect) {
+  const unsigned x = point.x < rect.x1 ? 1U << kLowX : point.x > rect.x2 ? 1U << kHighX : 0;
+  const unsigned y = point.y < rect.y1 ? 1U << kLowY : point.y > rect.y2 ? 1U << kHighY : 0;
+  return x | y;
+}
+
+bool isBeyond(unsigned code, int edge) { return (code >> edge & 1U) != 0; }
+
+// Where the segment, whose ends lie on different sides of the edge, crosses the edge's line.
+Point32 edgeCrossing(Point32 a, Point32 b, const Rect32& rect, int edge) {
+  const Offset64 step = geom_Offset(a, b);
+  if (edge == kLowX || edge == kHighX) {
+    const std::int32_t x = edge == kLowX ? rect.x1 : rect.x2;
+    return {x, static_cast<std::int32_t>(a.y + geom_DivRound((Int128{x} - a.x) * step.y, step.x))};
+  }
+  const std::int32_t y = edge == kLowY ? rect.y1 : rect.y2;
+  return {static_cast<std::int32_t>(a.x + geom_DivRound((Int128{y} - a.y) * step.x, step.y)), y};
+}
+
+// Sutherland-Hodgman as a pipeline: each vertex passes through one stage per edge, with no list between them.
+template <class OutPoint>
+class PolygonClipper {
+ public:
+  PolygonClipper(const Rect32& rect, std::vector<OutPoint>& out) : rect_(rect), out_(out) { out_.clear(); }
+
+  template <class InPoint>
+  bool clip(std::span<const InPoint> points, std::size_t maximum) {
+    const auto pointAt = [&](std::size_t i) { return Point32{points[i].x, points[i].y}; };
+    for (std::size_t i = 0; i < points.size() && out_.size() <= maximum;) {
+      const Vertex vertex = vertexAt(pointAt(i++));
+      pass<kLowX>(vertex);
+      if (vertex.code != 0) continue;
+
+      // The inside points that follow an inside point cross no edge.
+      for (; i < points.size() && rect_PointIn32(pointAt(i), rect_); ++i) emit(pointAt(i));
+      for (Stage& stage : stages_) stage.last = {pointAt(i - 1), 0};
+    }
+    if (!points.empty() && points.front() == points.back()) close();
+    return out_.size() <= maximum;
+  }
+
+ private:
+  struct Vertex {
+    Point32 point{};
+    unsigned code = 0;
+  };
+
+  struct Stage {
+    std::optional<Vertex> first;
+    Vertex last;
+  };
+
+  [[nodiscard]] Vertex vertexAt(Point32 point) const { return {point, outcode(point, rect_)}; }
+
+  template <int kEdge>
+  void pass(const Vertex& vertex) {
+    if constexpr (kEdge == kEdgeCount) {
+      emit(vertex.point);
+    } else {
+      Stage& stage = stages_[kEdge];
+      if (stage.first) {
+        passCrossing<kEdge>(vertex, stage.last);
+      } else {
+        stage.first = vertex;
+      }
+      stage.last = vertex;
+      if (!isBeyond(vertex.code, kEdge)) pass<kEdge + 1>(vertex);
+    }
+  }
+
+  template <int kEdge>
+  void passCrossing(const Vertex& a, const Vertex& b) {
+    if (isBeyond(a.code ^ b.code, kEdge)) pass<kEdge + 1>(vertexAt(edgeCrossing(a.point, b.point, rect_, kEdge)));
+  }
+
+  template <int kEdge = kLowX>
+  void close() {
+    if constexpr (kEdge == kEdgeCount) {
+      if (!out_.empty()) emit({out_.front().x, out_.front().y});
+    } else {
+      if (const Stage& stage = stages_[kEdge]; stage.first) passCrossing<kEdge>(stage.last, *stage.first);
+      close<kEdge + 1>();
+    }
+  }
+
+  void emit(Point32 point) {
+    using Coordinate = decltype(OutPoint::x);
+    const OutPoint narrowed{static_cast<Coordinate>(point.x), static_cast<Coordinate>(point.y)};
+    if (out_.empty() || out_.back() != narrowed) out_.push_back(narrowed);
+  }
+
+  const Rect32 rect_;
+  std::vector<OutPoint>& out_;
+  std::array<Stage, kEdgeCount> stages_{};
+};
+
+}  // namespace
+
+bool clip_Segment(Point32& start, Point32& end, const Rect32& rect) {
+  Point32* moving = &start;
+  Point32* other = &end;
+  for (;;) {
+    const unsigned code = outcode(*moving, rect);
+    const unsigned otherCode = outcode(*other, rect);
+    if ((code | otherCode) == 0) return true;
+    if ((code & otherCode) != 0) return false;
+    if (code == 0) {
+      std::swap(moving, other);
+    } else {
+      *moving = edgeCrossing(*moving, *other, rect, std::countr_zero(code));
+    }
+  }
+}
+
+template <class OutPoint>
+bool clip_Polygon(std::span<const Point32> points, const Rect32& rect, std::vector<OutPoint>& out,
+                  std::size_t maximum) {
+  return PolygonClipper<OutPoint>(rect, out).clip(points, maximum);
+}
+
+template <class OutPoint>
+bool clip_Polygon(std::span<const Point16> points, const Rect32& rect, std::vector<OutPoint>& out,
+                  std::size_t maximum) {
+  return PolygonClipper<OutPoint>(rect, out).clip(points, maximum);
+}
+
+template bool clip_Polygon(std::span<const Point32>, const Rect32&, std::vector<Point32>&, std::size_t);
+template bool clip_Polygon(std::span<const Point32>, const Rect32&, std::vector<Point16>&, std::size_t);
+template bool clip_Polygon(std::span<const Point16>, const Rect32&, std::vector<Point32>&, std::size_t);
+template bool clip_Polygon(std::span<const Point16>, const Rect32&, std::vector<Point16>&, std::size_t);
+
+}  // namespace zeph

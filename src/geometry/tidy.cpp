@@ -1,0 +1,147 @@
+#include "geometry/tidy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "geometry/exact.h"
+#include "geometry/relations/containment.h"
+#include "geometry/relations/segment_index.h"
+#include "geometry/walk.h"
+
+namespace zeph {
+namespace {
+
+// Indices of sections.
+using Order = std::vector<std::size_t>;
+
+double doubledArea(std::span<const Point32> ring) {
+  Int128 sum = 0;
+  obj_ForEachSectionSegment(
+      ring, [&](Point32 a, Point32 b) { sum += geom_Cross(geom_Offset(ring[0], a), geom_Offset(ring[0], b)); });
+  return std::abs(static_cast<double>(sum));
+}
+
+double length(std::span<const Point32> path) {
+  double sum = 0;
+  obj_ForEachSectionSegment(path, [&](Point32 a, Point32 b) {
+    const PointD step = rect_VecDiff32(b, a);
+    sum += std::sqrt(rect_Dot(step, step));
+  });
+  return sum;
+}
+
+Order largestFirst(const MapObject& object) {
+  const auto sizeOf = object.kind() == ObjType::Region ? doubledArea : length;
+  std::vector<double> sizes;
+  obj_ForEachPath(object, [&](std::span<const Point32> points) { sizes.push_back(sizeOf(points)); });
+  Order order(sizes.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+  return order;
+}
+
+// Tells which rings lie in which. A ring is indexed the first time the bounds of another fit in its own.
+class RingNesting {
+ public:
+  explicit RingNesting(const CoordBlock& coords) : coords_(coords), indexes_(coords.sections.size()) {}
+
+  bool liesIn(std::size_t inner, std::size_t outer) {
+    if (!rect_Inside32(coords_.sections[inner].mbr, coords_.sections[outer].mbr)) return false;
+    std::optional<SegmentIndex>& index = indexes_[outer];
+    if (!index) index.emplace(coords_.pointsOf(coords_.sections[outer]));
+    const auto points = coords_.pointsOf(coords_.sections[inner]);
+    return std::all_of(points.begin(), points.end(), [&](Point32 point) { return index->encloses(point); });
+  }
+
+ private:
+  const CoordBlock& coords_;
+  std::vector<std::optional<SegmentIndex>> indexes_;
+};
+
+// Moves each hole behind its ring in `order`, which is sorted by area, and counts it there.
+void assignHoles(CoordBlock& coords, Order& order) {
+  RingNesting nesting(coords);
+  for (auto outer = order.begin(); outer != order.end();) {
+    const auto firstHole = outer + 1;
+    auto holesEnd = firstHole;
+    for (auto ring = firstHole; ring != order.end(); ++ring) {
+      if (!nesting.liesIn(*ring, *outer)) continue;
+      if (std::any_of(firstHole, holesEnd, [&](std::size_t hole) { return nesting.liesIn(*ring, hole); })) continue;
+      std::rotate(holesEnd++, ring, ring + 1);
+    }
+    coords.sections[*outer].holeCount = static_cast<std::uint16_t>(holesEnd - firstHole);
+    outer = holesEnd;
+  }
+}
+
+bool sortSections(MapObject& object) {
+  std::vector<ObjectSection>& sections = object.coords.sections;
+  for (ObjectSection& section : sections) section.holeCount = 0;
+  if (sections.size() < 2) return false;
+
+  Order order = largestFirst(object);
+  if (object.kind() == ObjType::Region) assignHoles(object.coords, order);
+  if (std::is_sorted(order.begin(), order.end())) return false;
+
+  const std::vector<ObjectSection> unsorted = sections;
+  std::transform(order.begin(), order.end(), sections.begin(), [&](std::size_t i) { return unsorted[i]; });
+  return true;
+}
+
+// The centre of the first ring's bounds or, when that is outside, the middle of the leftmost stretch of the ring at
+// the same height.
+Point32 regionLabelPoint(const MapObject& region) {
+  const CoordBlock& coords = region.coords;
+  const ObjectSection& first = coords.sections.front();
+  const Point32 centre = rect_Center32(first.mbr);
+  if (first.pointCount <= 2 || spat_PointInRegion(centre, region)) return centre;
+
+  std::vector<std::int64_t> crossings;
+  for (const ObjectSection& ring : std::span(coords.sections).first(1 + coords.holesOf(0).size())) {
+    obj_ForEachSectionSegment(coords.pointsOf(ring), [&](Point32 a, Point32 b) {
+      if ((a.y < centre.y) == (b.y < centre.y)) return;
+      const PointD step = rect_VecDiff32(b, a);
+      crossings.push_back(static_cast<std::int64_t>(a.x + step.x * rect_VecDiff32(centre, a).y / step.y));
+    });
+  }
+  if (crossings.size() < 2) return centre;
+  std::partial_sort(crossings.begin(), crossings.begin() + 2, crossings.end());
+  return {static_cast<std::int32_t>((crossings[0] + crossings[1]) / 2), centre.y};
+}
+
+Point32 polylineLabelPoint(std::span<const Point32> points) {
+  return rect_Midpoint32(points[(points.size() - 1) / 2], points[points.size() / 2]);
+}
+
+}  // namespace
+
+bool obj_NormalizeRings(MapObject& object, LabelPointRule rule) {
+  if (!obj_IsPoly(object) || object.coordsOmitted) return false;
+  obj_UpdateMBR(object);
+  const bool reordered = sortSections(object);
+
+  const CoordBlock& coords = object.coords;
+  if (coords.sections.empty() || coords.sections.front().pointCount == 0) return reordered;
+  Point32& label = object.poly().labelPoint;
+  if (object.kind() == ObjType::Polyline) {
+    label = polylineLabelPoint(coords.pointsOf(coords.sections.front()));
+  } else if (rule == LabelPointRule::Recompute || !obj_LabelInside(object, label)) {
+    label = regionLabelPoint(object);
+  }
+  return reordered;
+}
+
+bool obj_LabelInside(const MapObject& object, Point32 point) {
+  return object.kind() != ObjType::Region || spat_PointInRegion(point, object);
+}
+
+bool obj_SetLabelPoint(MapObject& object, Point32 point, bool mustBeInside) {
+  if (!obj_IsPoly(object) || (mustBeInside && !obj_LabelInside(object, point))) return false;
+  object.poly().labelPoint = point;
+  return true;
+}
+
+}  // namespace zeph

@@ -1,0 +1,82 @@
+#include "geometry/measures/measures.h"
+
+#include <geodesic.h>
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "csys/spaces.h"
+#include "geometry/affine_fit.h"
+#include "support/objects.h"
+
+namespace zeph::test {
+namespace {
+
+using enum DistanceUnit;
+
+TEST(Measures, OnAPlane) {
+  const CoordSys miles = csys_InitDefaultPlane();
+  const MapObject area = region({box(0, 0, 100, 100), box(10, 10, 60, 60), box(20, 20, 30, 30)});
+  EXPECT_DOUBLE_EQ(obj_Area(area, miles, SquareMile), 10000 - 2500 + 100);
+  EXPECT_DOUBLE_EQ(obj_Perimeter(area, miles, Mile), 400 + 200 + 40);
+  EXPECT_EQ(obj_Length(area, miles, Mile), 0);
+
+  const Rect32 far{999'999'000, 999'999'000, 999'999'003, 999'999'007};
+  EXPECT_NEAR(obj_Area(obj_NewFramed(ObjType::RoundedRectangle, far), miles, Acre), 21 * 640, 1e-3);
+  EXPECT_NEAR(obj_Area(obj_NewFramed(ObjType::Ellipse, {0, 0, 40'000, 20'000}), miles, SquareMile),
+              std::numbers::pi * 2e8, 1e6);
+  EXPECT_NEAR(obj_Length(obj_NewLine({0, 0}, {3, 4}), miles, Foot), 5 * 5280, 1e-6);
+  EXPECT_EQ(obj_Perimeter(obj_NewLine({0, 0}, {3, 4}), miles, Mile), 0);
+  EXPECT_EQ(obj_Area(obj_NewFramed(ObjType::Text, far), miles, SquareMile), 0);
+}
+
+TEST(Measures, OnTheSphereMatchProj) {
+  const CoordSys lonLat = csys_InitDefaultLonLat();
+  geod_geodesic sphere;
+  geod_init(&sphere, 6370997, 0);
+  std::mt19937 random(8);
+  for (const Point32 centre : {Point32{0, 0}, Point32{100'000'000, 45'000'000}, Point32{-20'000'000, -65'000'000}}) {
+    for (const std::int32_t radius : {1000, 1'000'000, 20'000'000}) {
+      const MapObject area = region({star(random, centre, radius, 24)});
+      geod_polygon polygon;
+      geod_polygon_init(&polygon, 0);
+      for (const Point32 point : area.coords.points) {
+        const PointD degrees = xform_SysIntToLonLat(point, lonLat);
+        geod_polygon_addpoint(&sphere, &polygon, degrees.y, degrees.x);
+      }
+      double size = 0;
+      double perimeter = 0;
+      geod_polygon_compute(&sphere, &polygon, 0, 1, &size, &perimeter);
+
+      EXPECT_NEAR(obj_Area(area, lonLat, SquareMetre) / std::abs(size), 1, 1e-6);
+      EXPECT_NEAR(obj_Perimeter(area, lonLat, Metre) / perimeter, 1, 1e-6);
+      EXPECT_NEAR(obj_Length(polyline(pathsOf(area)), lonLat, Kilometre) * 1000 / perimeter, 1, 1e-6);
+    }
+  }
+}
+
+TEST(AffineFit, RecoversATransformThroughNoiseThatCancels) {
+  const Affine known{.a = 2, .b = -3, .c = 500, .d = 0.5, .e = 4, .f = -70};
+  std::vector<ControlPoint> points;
+  for (const PointD map : {PointD{1000, 20}, PointD{1100, 60}, PointD{1040, 300}, PointD{1500, 400}}) {
+    const Point32 image = rect_PointDTo32(geom_ApplyAffine(known, map));
+    points.push_back({map, {image.x + 2, image.y - 1}});
+    points.push_back({map, {image.x - 2, image.y + 1}});
+  }
+  const AffinePair fit = geom_FitAffine(points).value();
+  for (const PointD map : {PointD{0, 0}, PointD{5000, 0}, PointD{0, 5000}}) {
+    const PointD image = geom_ApplyAffine(known, map);
+    EXPECT_LT(rect_NormL1(rect_VecDiffD(geom_ApplyAffine(fit.forward, map), image)), 1e-8);
+    EXPECT_LT(rect_NormL1(rect_VecDiffD(geom_ApplyAffine(fit.inverse, image), map)), 1e-8);
+  }
+}
+
+TEST(AffineFit, NeedsThreePointsThatSpanAPlane) {
+  using Points = std::vector<ControlPoint>;
+  EXPECT_FALSE(geom_FitAffine(Points{{{0, 0}, {0, 0}}, {{1, 2}, {1, 2}}}));
+  EXPECT_FALSE(geom_FitAffine(Points{{{0, 0}, {0, 0}}, {{1, 2}, {5, 0}}, {{2, 4}, {0, 5}}}));
+  EXPECT_FALSE(geom_FitAffine(Points{{{0, 1}, {0, 0}}, {{1, 1}, {5, 0}}, {{2, 1}, {0, 5}}}));
+}
+
+}  // namespace
+}  // namespace zeph::test

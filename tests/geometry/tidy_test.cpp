@@ -1,0 +1,83 @@
+#include "geometry/tidy.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "support/geos_bridge.h"
+#include "support/objects.h"
+
+namespace zeph::test {
+namespace {
+
+std::vector<int> holeCounts(const MapObject& object) {
+  std::vector<int> counts;
+  for (const ObjectSection& section : object.coords.sections) counts.push_back(section.holeCount);
+  return counts;
+}
+
+TEST(Tidy, ShuffledRingsComeToOneOrder) {
+  const std::vector<Path> canonical = {
+      box(0, 0, 1000, 1000),    // land
+      box(100, 100, 900, 800),  //   a lake
+      box(0, 850, 50, 900),     //   a pond on the coast
+      box(2000, 0, 2600, 600),  // other land
+      box(200, 200, 700, 700),  // an island in the lake
+      box(400, 400, 600, 600),  //   its own lake
+      box(450, 450, 460, 460),  // and the island in that
+  };
+  std::vector<Path> rings = canonical;
+  std::mt19937 random(1);
+  for (int round = 0; round < 50; ++round) {
+    std::shuffle(rings.begin(), rings.end(), random);
+    MapObject area = untidied(ObjType::Region, rings);
+    EXPECT_EQ(obj_NormalizeRings(area), rings != canonical);
+    ASSERT_EQ(pathsOf(area), pathsOf(untidied(ObjType::Region, canonical)));
+    EXPECT_THAT(holeCounts(area), testing::ElementsAre(2, 0, 0, 0, 1, 0, 0));
+    EXPECT_EQ(area.poly().labelPoint, (Point32{50, 500}));
+    EXPECT_FALSE(obj_NormalizeRings(area));
+  }
+}
+
+TEST(Tidy, EqualRingsKeepTheirOrder) {
+  const MapObject area = region({box(0, 0, 1, 1), box(5, 0, 6, 1), box(10, 0, 19, 9)});
+  EXPECT_EQ(area.coords.sections[1].mbr.x1, 0);
+  EXPECT_EQ(area.coords.sections[2].mbr.x1, 5);
+}
+
+TEST(Tidy, ThousandsOfRingsAlongALongCoast) {
+  std::mt19937 random(2);
+  std::vector<Path> rings = {star(random, {0, 0}, 900'000'000, 5000)};
+  for (int i = 0; i < 3000; ++i) {
+    const Point32 centre{i % 60 * 5'000'000, i / 60 * 5'000'000};
+    rings.push_back(star(random, centre, 2'000'000, 20));
+    if (i % 3 == 0) rings.push_back(star(random, centre, 500'000, 10));
+  }
+  const MapObject country = region(rings);
+  EXPECT_EQ(country.coords.sections[0].holeCount, 3000);
+  EXPECT_TRUE(GeosShape(country).covers(GeosShape(obj_NewPoint(country.poly().labelPoint))));
+}
+
+TEST(Tidy, RegionLabelIsKeptOnlyOnRequestAndInside) {
+  MapObject hook = region({{{0, 0}, {100, 0}, {100, 10}, {20, 10}, {20, 90}, {100, 90}, {100, 100}, {0, 100}}});
+  EXPECT_EQ(hook.poly().labelPoint, (Point32{10, 50}));
+
+  EXPECT_FALSE(obj_SetLabelPoint(hook, {50, 50}, true));
+  EXPECT_TRUE(obj_SetLabelPoint(hook, {50, 5}, true));
+  obj_NormalizeRings(hook, LabelPointRule::KeepIfInside);
+  EXPECT_EQ(hook.poly().labelPoint, (Point32{50, 5}));
+
+  EXPECT_TRUE(obj_SetLabelPoint(hook, {50, 50}, false));
+  obj_NormalizeRings(hook, LabelPointRule::KeepIfInside);
+  EXPECT_EQ(hook.poly().labelPoint, (Point32{10, 50}));
+}
+
+TEST(Tidy, PolylineLabelIsInTheMiddleOfTheLongestSection) {
+  EXPECT_EQ(polyline({{{0, 0}, {1, 1}}, {{0, 0}, {10, 0}, {20, 0}, {90, 0}}}).poly().labelPoint, (Point32{15, 0}));
+  EXPECT_EQ(polyline({{{0, 0}, {10, 0}, {90, 0}}}).poly().labelPoint, (Point32{10, 0}));
+  EXPECT_EQ(polyline({}).poly().labelPoint, (Point32{0, 0}));
+  EXPECT_EQ(polyline({Path()}).poly().labelPoint, (Point32{0, 0}));
+}
+
+}  // namespace
+}  // namespace zeph::test
