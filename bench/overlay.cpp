@@ -40,7 +40,8 @@ const Case overlay("overlay", [] {
     geosCommon = geosA.intersection(geosB);
   });
   require(both && std::abs(test::planarArea(*both) - geosBoth->area()) < test::planarLength(*both), "union");
-  require(common && std::abs(test::planarArea(*common) - geosCommon->area()) < test::planarLength(*both), "intersection");
+  require(common && std::abs(test::planarArea(*common) - geosCommon->area()) < test::planarLength(*both),
+          "intersection");
   report(ours, peer);
 });
 

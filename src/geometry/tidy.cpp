@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -43,6 +44,24 @@ Order largestFirst(const MapObject& object) {
   return order;
 }
 
+// Whether the exact middle of a segment lies inside a ring; nothing when it lies on it.
+std::optional<bool> middleInside(Point32 a, Point32 b, const SegmentIndex& ring) {
+  const Offset64 twice{std::int64_t{a.x} + b.x, std::int64_t{a.y} + b.y};
+  const auto fromMiddle = [&](Point32 p) { return Offset64{2LL * p.x - twice.x, 2LL * p.y - twice.y}; };
+  const auto y = static_cast<std::int32_t>(twice.y >> 1);
+  const Rect32 ray{static_cast<std::int32_t>(twice.x >> 1), y, std::numeric_limits<std::int32_t>::max(), y};
+
+  bool inside = false;
+  const bool offRing = ring.forEachNear(ray, [&](Point32 start, Point32 end) {
+    const Offset64 from = fromMiddle(start);
+    const Offset64 to = fromMiddle(end);
+    const Int128 turn = geom_Cross(from, to);
+    if ((from.y > 0) != (to.y > 0) && (turn > 0) == (to.y > 0)) inside = !inside;
+    return turn != 0 || geom_Dot(from, to) > 0;
+  });
+  return offRing ? std::optional(inside) : std::nullopt;
+}
+
 // Tells which rings lie in which. A ring is indexed the first time the bounds of another fit in its own.
 class RingNesting {
  public:
@@ -53,7 +72,13 @@ class RingNesting {
     std::optional<SegmentIndex>& index = indexes_[outer];
     if (!index) index.emplace(coords_.pointsOf(coords_.sections[outer]));
     const auto points = coords_.pointsOf(coords_.sections[inner]);
-    return std::all_of(points.begin(), points.end(), [&](Point32 point) { return index->encloses(point); });
+    if (!std::all_of(points.begin(), points.end(), [&](Point32 point) { return index->encloses(point); })) return false;
+
+    // A ring in a bay of the other can touch it with every vertex.
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      if (const auto inside = middleInside(points[i - 1], points[i], *index)) return *inside;
+    }
+    return true;
   }
 
  private:

@@ -46,8 +46,8 @@ TEST(Buffer, HoldsTheNearPointsAndNoFarOnes) {
     ASSERT_TRUE(buffer.isValid());
     const Rect32 around = rect_Inflate32(object.mbr, distance, distance);
     for (int i = 0; i < 200; ++i) {
-      const GeosShape probe(obj_NewPoint({around.x1 + int(random() % (around.x2 - around.x1)),
-                                          around.y1 + int(random() % (around.y2 - around.y1))}));
+      const GeosShape probe(obj_NewPoint(
+          {around.x1 + int(random() % (around.x2 - around.x1)), around.y1 + int(random() % (around.y2 - around.y1))}));
       const double away = source.distance(probe);
       if (away < sure || away > distance + kRounding) {
         ASSERT_EQ(buffer.covers(probe), away < sure) << away;
@@ -91,7 +91,7 @@ TEST(Buffer, EachKindHasItsShape) {
   const MapObject square = region({box(0, 0, 9, 9)});
   EXPECT_EQ(grown(square, 0).coords, square.coords);
   EXPECT_EQ(buf_BufferObject(square, 5, 0, 8, BufferWay::Outward).value().mbr, (Rect32{-5, 0, 14, 9}));
-  EXPECT_EQ(grown(square, kMaxCoordinate).mbr.x2, kMaxCoordinate);
+  EXPECT_EQ(grown(square, kCoordinateLimit).mbr.x2, kCoordinateLimit);
 }
 
 TEST(Buffer, RefusesChartsAndNoSegments) {

@@ -148,7 +148,8 @@ TEST(LinearOverlay, InsideAndOutsidePiecesSumToTheLine) {
   }
   const MapObject area = region({star(random, {0, 0}, 100'000, 50)});
   const MapObject line = polyline({star(random, {9000, 0}, 100'000, 50)});
-  EXPECT_NEAR(planarLength(ovl_Intersect(line, area).value()), GeosShape(line).intersection(GeosShape(area)).length(), 50);
+  EXPECT_NEAR(planarLength(ovl_Intersect(line, area).value()), GeosShape(line).intersection(GeosShape(area)).length(),
+              50);
 }
 
 TEST(LinearOverlay, EachModeTakesItsOwnCommonParts) {
