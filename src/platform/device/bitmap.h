@@ -56,6 +56,8 @@ class Bitmap {
   std::span<const std::uint32_t> trueRow(int y) const { return row<std::uint32_t>(y); }
   std::span<std::uint8_t> indexRow(int y) { return row<std::uint8_t>(y); }
   std::span<const std::uint8_t> indexRow(int y) const { return row<std::uint8_t>(y); }
+  // The bytes of a row in either case, for a decoder to fill.
+  std::span<std::uint8_t> rowBytes(int y) { return {indexRow(y).data(), rowSize()}; }
 
   // One pixel, which must exist, in any format.
   Rgb pixel(int x, int y) const { return colourOf(value(x, y)); }
@@ -94,6 +96,7 @@ class Bitmap {
   std::span<Pixel> row(int y) const {
     return {static_cast<Pixel*>(static_cast<void*>(pixels_ + y * stride_)), static_cast<std::size_t>(width_)};
   }
+  std::size_t rowSize() const { return width_ * (isTrueColour() ? sizeof(std::uint32_t) : 1); }
   std::uint8_t nearestIndex(Rgb colour) const;
   Bitmap copyAs(PixelFormat format) const;  // the format must store its pixels as this one does
 

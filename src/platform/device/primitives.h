@@ -87,4 +87,7 @@ struct DeviceMapping {
   friend bool operator==(const DeviceMapping&, const DeviceMapping&) = default;
 };
 
+// The nearest whole number within the coordinate limit.
+std::int32_t dev_RoundCoordinate(double value);
+
 }  // namespace zeph
