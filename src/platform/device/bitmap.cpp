@@ -19,16 +19,13 @@ std::vector<Rgb> standardPalette() {
   std::vector<Rgb> palette(kPaletteSize);
   for (int i = 0; i < 128; ++i) {
     const int grey = (i - kHalfCube + 1) * 6 + 1;
-    palette[i] = i < kHalfCube ? rgb_Make(i / 36 * 51, i / 6 % 6 * 51, i % 6 * 51)
-                               : rgb_Make(grey, grey, grey);
+    palette[i] = i < kHalfCube ? rgb_Make(i / 36 * 51, i / 6 % 6 * 51, i % 6 * 51) : rgb_Make(grey, grey, grey);
     palette[255 - i] = palette[i] ^ kRgbWhite;
   }
   return palette;
 }
 
-bool isBright(Rgb colour) {
-  return 299 * rgb_Red(colour) + 587 * rgb_Green(colour) + 114 * rgb_Blue(colour) >= 128000;
-}
+bool isBright(Rgb colour) { return 299 * rgb_Red(colour) + 587 * rgb_Green(colour) + 114 * rgb_Blue(colour) >= 128000; }
 
 int squaredDistance(Rgb a, Rgb b) {
   const int red = rgb_Red(a) - rgb_Red(b);
@@ -48,12 +45,10 @@ void mapPixels(const Bitmap& source, Bitmap& target, ValueFor valueFor) {
 }  // namespace
 
 bool Bitmap::isValidSize(std::int64_t width, std::int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-         width * height <= kMaxPixels;
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
-Bitmap::Bitmap(int width, int height, PixelFormat format)
-    : width_(width), height_(height), format_(format) {
+Bitmap::Bitmap(int width, int height, PixelFormat format) : width_(width), height_(height), format_(format) {
   const std::size_t wordsPerRow = isTrueColour() ? width : (width + 3) / 4;
   storage_.resize(wordsPerRow * height);
   stride_ = static_cast<std::ptrdiff_t>(wordsPerRow * sizeof(std::uint32_t));
@@ -148,18 +143,14 @@ Bitmap Bitmap::converted(PixelFormat format) const {
   }
   Bitmap result(width_, height_, format);
   switch (format) {
-    case PixelFormat::Monochrome:
-      mapPixels(*this, result, isBright);
-      break;
+    case PixelFormat::Monochrome: mapPixels(*this, result, isBright); break;
     case PixelFormat::Paletted: {
       Quantiser quantiser(*this);
       result.setPalette(quantiser.palette());
       mapPixels(*this, result, [&](Rgb colour) { return quantiser.indexOf(colour); });
       break;
     }
-    case PixelFormat::TrueColour:
-      mapPixels(*this, result, [](Rgb colour) { return colour | kOpaque; });
-      break;
+    case PixelFormat::TrueColour: mapPixels(*this, result, [](Rgb colour) { return colour | kOpaque; }); break;
   }
   return result;
 }

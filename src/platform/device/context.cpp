@@ -50,8 +50,7 @@ struct DeviceContext::Scratch {
 DeviceContext::DeviceContext() : DeviceContext(nullptr) {}
 
 DeviceContext::DeviceContext(std::shared_ptr<Bitmap> bitmap)
-    : bitmap_(bitmap ? std::move(bitmap) : std::make_shared<Bitmap>()),
-      scratch_(std::make_unique<Scratch>()) {}
+    : bitmap_(bitmap ? std::move(bitmap) : std::make_shared<Bitmap>()), scratch_(std::make_unique<Scratch>()) {}
 
 DeviceContext::~DeviceContext() = default;
 
@@ -63,9 +62,7 @@ bool DeviceContext::setResolution(DeviceResolution resolution) {
   return true;
 }
 
-Rgb DeviceContext::nearestColour(Rgb colour) const {
-  return bitmap_->colourOf(bitmap_->valueOf(colour));
-}
+Rgb DeviceContext::nearestColour(Rgb colour) const { return bitmap_->colourOf(bitmap_->valueOf(colour)); }
 
 // ---- State
 
@@ -117,9 +114,7 @@ void DeviceContext::restoreTo(std::size_t depth) {
 
 // ---- Shapes
 
-Painter DeviceContext::painter(MixMode mix) {
-  return {*bitmap_, clipPixels(), mix, scratch_->mixed};
-}
+Painter DeviceContext::painter(MixMode mix) { return {*bitmap_, clipPixels(), mix, scratch_->mixed}; }
 
 template <typename Fill, typename Outline>
 void DeviceContext::draw(const Fill& fill, const Outline& outline) {
@@ -161,8 +156,7 @@ void DeviceContext::lineTo(DevicePoint point) {
 
 void DeviceContext::polyline(std::span<const DevicePoint> points) {
   if (points.size() < 2) return;
-  draw([](Painter&) {},
-       [&](Painter& target, int width) { raster_Polyline(target, toPixels(points), width); });
+  draw([](Painter&) {}, [&](Painter& target, int width) { raster_Polyline(target, toPixels(points), width); });
 }
 
 void DeviceContext::polygon(std::span<const DevicePoint> points) {
@@ -176,8 +170,7 @@ void DeviceContext::polygon(std::span<const DevicePoint> points) {
 }
 
 void DeviceContext::drawRounded(const RoundedBox& shape) {
-  draw([&](Painter& target) { shape.fill(target); },
-       [&](Painter& target, int width) { shape.outline(target, width); });
+  draw([&](Painter& target) { shape.fill(target); }, [&](Painter& target, int width) { shape.outline(target, width); });
 }
 
 void DeviceContext::rectangle(const DeviceRect& box) { roundRectangle(box, {}); }
@@ -188,9 +181,7 @@ void DeviceContext::roundRectangle(const DeviceRect& box, DeviceSize corner) {
                std::abs(corner.height * mapping.scaleY()) / 2});
 }
 
-void DeviceContext::ellipse(const DeviceRect& box) {
-  drawRounded(RoundedBox::ellipse(state_.mapping.toPixels(box)));
-}
+void DeviceContext::ellipse(const DeviceRect& box) { drawRounded(RoundedBox::ellipse(state_.mapping.toPixels(box))); }
 
 void DeviceContext::arc(const DeviceRect& box, DevicePoint start, DevicePoint end) {
   const DeviceMapping& mapping = state_.mapping;
@@ -219,8 +210,8 @@ void DeviceContext::fillRectangle(const DeviceRect& box, Rgb colour) {
 ScaledFont& DeviceContext::scaledFont() const {
   if (!scaledFont_) {
     const DeviceFont& font = state_.font;
-    const double em = font.height == 0 ? kDefaultFontInches * resolution_.y
-                                       : std::abs(font.height * state_.mapping.scaleY());
+    const double em =
+        font.height == 0 ? kDefaultFontInches * resolution_.y : std::abs(font.height * state_.mapping.scaleY());
     scaledFont_ = ScaledFont::get({font.face, dev_RoundCoordinate(em), font.bold, font.italic});
   }
   return *scaledFont_;
@@ -238,8 +229,7 @@ TextLine DeviceContext::layOut(std::string_view text) const {
 
 FontMetrics DeviceContext::fontMetrics() const {
   FontMetrics metrics = scaledFont().metrics();
-  for (std::int32_t* length :
-       {&metrics.ascent, &metrics.descent, &metrics.internalLeading, &metrics.externalLeading}) {
+  for (std::int32_t* length : {&metrics.ascent, &metrics.descent, &metrics.internalLeading, &metrics.externalLeading}) {
     *length = dev_RoundCoordinate(*length / state_.mapping.scaleY());
   }
   return metrics;
@@ -268,8 +258,7 @@ void DeviceContext::drawText(DevicePoint corner, std::string_view text) {
 }
 
 void DeviceContext::fillText(DevicePoint corner, std::string_view text) {
-  draw([&](Painter& target) { layOut(text).fill(target, state_.mapping.toPixels(corner)); },
-       [](Painter&, int) {});
+  draw([&](Painter& target) { layOut(text).fill(target, state_.mapping.toPixels(corner)); }, [](Painter&, int) {});
 }
 
 // ---- Bitmaps
@@ -279,8 +268,7 @@ void DeviceContext::drawBitmap(const DeviceRect& to, const Bitmap& source, const
   dev_Transfer(*bitmap_, state_.mapping.toPixels(to), clipPixels(), source, from, options);
 }
 
-void DeviceContext::drawBitmap(const DeviceRect& to, const Bitmap& source,
-                               const TransferOptions& options) {
+void DeviceContext::drawBitmap(const DeviceRect& to, const Bitmap& source, const TransferOptions& options) {
   drawBitmap(to, source, source.bounds(), options);
 }
 

@@ -5,8 +5,7 @@
 namespace zeph {
 namespace {
 
-std::int32_t mapAxis(double value, double fromOrigin, double fromExtent, double toOrigin,
-                     double toExtent) {
+std::int32_t mapAxis(double value, double fromOrigin, double fromExtent, double toOrigin, double toExtent) {
   return dev_RoundCoordinate((value - fromOrigin) * toExtent / fromExtent + toOrigin);
 }
 
@@ -18,17 +17,13 @@ std::int32_t dev_RoundCoordinate(double value) {
 }
 
 DevicePoint DeviceMapping::toPixels(DevicePoint logical) const {
-  return {
-      mapAxis(logical.x, windowOrigin.x, windowExtent.width, viewportOrigin.x, viewportExtent.width),
-      mapAxis(logical.y, windowOrigin.y, windowExtent.height, viewportOrigin.y,
-              viewportExtent.height)};
+  return {mapAxis(logical.x, windowOrigin.x, windowExtent.width, viewportOrigin.x, viewportExtent.width),
+          mapAxis(logical.y, windowOrigin.y, windowExtent.height, viewportOrigin.y, viewportExtent.height)};
 }
 
 DevicePoint DeviceMapping::toLogical(DevicePoint pixel) const {
-  return {
-      mapAxis(pixel.x, viewportOrigin.x, viewportExtent.width, windowOrigin.x, windowExtent.width),
-      mapAxis(pixel.y, viewportOrigin.y, viewportExtent.height, windowOrigin.y,
-              windowExtent.height)};
+  return {mapAxis(pixel.x, viewportOrigin.x, viewportExtent.width, windowOrigin.x, windowExtent.width),
+          mapAxis(pixel.y, viewportOrigin.y, viewportExtent.height, windowOrigin.y, windowExtent.height)};
 }
 
 DeviceRect DeviceMapping::toPixels(const DeviceRect& logical) const {

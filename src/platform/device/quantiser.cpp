@@ -72,9 +72,8 @@ struct Group {
 std::vector<Group> splitIntoGroups(std::span<Entry> entries) {
   std::vector<Group> groups = {Group(entries)};
   while (groups.size() < kMaxColours) {
-    Group& worst = *std::max_element(
-        groups.begin(), groups.end(),
-        [](const Group& a, const Group& b) { return a.worstError < b.worstError; });
+    Group& worst = *std::max_element(groups.begin(), groups.end(),
+                                     [](const Group& a, const Group& b) { return a.worstError < b.worstError; });
     const std::span<Entry> members = worst.entries;
     const auto upper = std::partition(members.begin(), members.end(), [&](const Entry& entry) {
       return channel(entry.colour, worst.worstChannel) <= worst.mean[worst.worstChannel];
@@ -94,14 +93,13 @@ Quantiser::Quantiser(const Bitmap& picture) : entries_(countColours(picture)) {
     for (Entry& entry : group.entries) entry.index = static_cast<std::uint8_t>(palette_.size());
     palette_.push_back(group.representative());
   }
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& a, const Entry& b) { return a.colour < b.colour; });
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.colour < b.colour; });
 }
 
 std::uint8_t Quantiser::indexOf(Rgb colour) {
   if (entries_[lastFound_].colour != colour) {
-    const auto found = std::partition_point(entries_.begin(), entries_.end(),
-                                            [&](const Entry& e) { return e.colour < colour; });
+    const auto found =
+        std::partition_point(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.colour < colour; });
     lastFound_ = found - entries_.begin();
   }
   return entries_[lastFound_].index;

@@ -17,8 +17,8 @@ struct SourceRun {
 // Pairs the pixels of a target interval with those of a source interval.
 class AxisStretch {
  public:
-  AxisStretch(std::int64_t toBegin, std::int64_t toEnd, std::int64_t fromBegin,
-              std::int64_t fromEnd, int sourceSize, ShrinkMode shrink)
+  AxisStretch(std::int64_t toBegin, std::int64_t toEnd, std::int64_t fromBegin, std::int64_t fromEnd, int sourceSize,
+              ShrinkMode shrink)
       : toBegin_(toBegin),
         toSize_(toEnd - toBegin),
         fromBegin_(fromBegin),
@@ -36,13 +36,11 @@ class AxisStretch {
  private:
   // The source pixel under a position that is counted in halves of a target pixel.
   std::int64_t at(std::int64_t halves) const {
-    const double offset = static_cast<double>(halves) * static_cast<double>(fromSize_) /
-                          static_cast<double>(2 * toSize_);
+    const double offset =
+        static_cast<double>(halves) * static_cast<double>(fromSize_) / static_cast<double>(2 * toSize_);
     return fromBegin_ + static_cast<std::int64_t>(offset);
   }
-  int inSource(std::int64_t pixel) const {
-    return static_cast<int>(std::clamp<std::int64_t>(pixel, 0, sourceSize_));
-  }
+  int inSource(std::int64_t pixel) const { return static_cast<int>(std::clamp<std::int64_t>(pixel, 0, sourceSize_)); }
 
   std::int64_t toBegin_;
   std::int64_t toSize_;
@@ -62,16 +60,11 @@ Rgb darkest(const Bitmap& source, SourceRun columns, SourceRun rows) {
 
 Rgb combine(Rgb source, Rgb target, const TransferOptions& options) {
   switch (options.op) {
-    case RasterOp::Copy:
-      return source;
-    case RasterOp::And:
-      return target & source;
-    case RasterOp::Or:
-      return target | source;
-    case RasterOp::AndInverted:
-      return target & ~source;
-    case RasterOp::Stencil:
-      return (target & source) | (options.stencilColour & ~source);
+    case RasterOp::Copy: return source;
+    case RasterOp::And: return target & source;
+    case RasterOp::Or: return target | source;
+    case RasterOp::AndInverted: return target & ~source;
+    case RasterOp::Stencil: return (target & source) | (options.stencilColour & ~source);
   }
   return source;
 }
@@ -113,8 +106,7 @@ void stretch(Bitmap& target, const DeviceRect& to, const DeviceRect& visible, co
     for (int x = visible.left; x < visible.right; ++x) {
       const SourceRun columns = columnRuns[x - visible.left];
       if (columns.begin == columns.end) continue;
-      const Rgb colour =
-          samples ? source.pixel(columns.begin, rows.begin) : darkest(source, columns, rows);
+      const Rgb colour = samples ? source.pixel(columns.begin, rows.begin) : darkest(source, columns, rows);
       if (colour == transparent) continue;
       target.setValue(x, y, values.valueOf(combine(colour, target.pixel(x, y), options)));
     }
@@ -123,8 +115,8 @@ void stretch(Bitmap& target, const DeviceRect& to, const DeviceRect& visible, co
 
 }  // namespace
 
-void dev_Transfer(Bitmap& target, const DeviceRect& to, const DeviceRect& clip,
-                  const Bitmap& source, const DeviceRect& from, const TransferOptions& options) {
+void dev_Transfer(Bitmap& target, const DeviceRect& to, const DeviceRect& clip, const Bitmap& source,
+                  const DeviceRect& from, const TransferOptions& options) {
   const DeviceRect visible = to.intersection(clip).intersection(target.bounds());
   if (visible.empty() || from.empty()) return;
   if (&source == &target) {

@@ -30,12 +30,9 @@ bool isSupported(const Header& header) {
   switch (header.compression) {
     case Compression::None:
       return header.bits == 24 || (header.bits <= 32 && std::has_single_bit<unsigned>(header.bits));
-    case Compression::Runs8:
-      return header.bits == 8 && header.height > 0;
-    case Compression::Runs4:
-      return header.bits == 4 && header.height > 0;
-    case Compression::BitFields:
-      return header.bits == 16 || header.bits == 32;
+    case Compression::Runs8: return header.bits == 8 && header.height > 0;
+    case Compression::Runs4: return header.bits == 4 && header.height > 0;
+    case Compression::BitFields: return header.bits == 16 || header.bits == 32;
   }
   return false;
 }

@@ -58,9 +58,7 @@ void img_PackRow(const Bitmap& bitmap, int y, ChannelOrder order, MutableByteSpa
       std::fill(packed.begin(), packed.end(), 0);
       for (int x = 0; x < bitmap.width(); ++x) packed[x / 8] |= (bitmap.indexRow(y)[x] & 1) << (7 - x % 8);
       break;
-    case PixelFormat::Paletted:
-      std::copy_n(bitmap.indexRow(y).begin(), bitmap.width(), out);
-      break;
+    case PixelFormat::Paletted: std::copy_n(bitmap.indexRow(y).begin(), bitmap.width(), out); break;
     case PixelFormat::TrueColour:
       for (const Rgb colour : bitmap.trueRow(y)) {
         *out++ = order == ChannelOrder::RedFirst ? rgb_Red(colour) : rgb_Blue(colour);

@@ -17,16 +17,13 @@ std::optional<DecodedImage> img_Decode(ByteSpan bytes) {
 std::optional<Bytes> img_Encode(const Bitmap& bitmap, ImageFormat format) {
   if (bitmap.bounds().empty()) return std::nullopt;
   switch (format) {
-    case ImageFormat::Bmp:
-      return img_EncodeBmp(bitmap);
+    case ImageFormat::Bmp: return img_EncodeBmp(bitmap);
     case ImageFormat::Gif:
       return bitmap.isTrueColour() ? img_EncodeGif(bitmap.converted(PixelFormat::Paletted)) : img_EncodeGif(bitmap);
     case ImageFormat::Jpeg:
       return bitmap.isTrueColour() ? img_EncodeJpeg(bitmap) : img_EncodeJpeg(bitmap.converted(PixelFormat::TrueColour));
-    case ImageFormat::Png:
-      return img_EncodePng(bitmap);
-    case ImageFormat::Tiff:
-      return img_EncodeTiff(bitmap);
+    case ImageFormat::Png: return img_EncodePng(bitmap);
+    case ImageFormat::Tiff: return img_EncodeTiff(bitmap);
   }
   return std::nullopt;
 }

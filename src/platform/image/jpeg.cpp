@@ -1,8 +1,8 @@
 #include <cstdio>  // jpeglib.h needs FILE
 
 // clang-format off: jerror.h needs jpeglib.h
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 // clang-format on
 
 #include <array>

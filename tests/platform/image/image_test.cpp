@@ -63,10 +63,18 @@ TEST(ImageFiles, ReadsTheVariantsOfOtherWriters) {
     Rgb block;
   };
   const Sample samples[] = {
-      {"runs-4.bmp", 4, 0x0000FF},        {"runs-8.bmp", 8, 0x0000FF},       {"top-down-565.bmp", 16, 0x0000FF},
-      {"short-header.bmp", 4, 0x0000FF},  {"interlaced-clear.gif", 2, 0x0000FF}, {"grey.jpg", 8, 0x404040},
-      {"inks.jpg", 32, 0x0000FF},         {"alpha.png", 32, 0x0000FF},       {"palette-clear.png", 4, 0x0000FF},
-      {"grey-16.png", 16, 0x404040},      {"fax.tif", 1, 0x000000},          {"alpha.tif", 32, 0x0000FF},
+      {"runs-4.bmp", 4, 0x0000FF},
+      {"runs-8.bmp", 8, 0x0000FF},
+      {"top-down-565.bmp", 16, 0x0000FF},
+      {"short-header.bmp", 4, 0x0000FF},
+      {"interlaced-clear.gif", 2, 0x0000FF},
+      {"grey.jpg", 8, 0x404040},
+      {"inks.jpg", 32, 0x0000FF},
+      {"alpha.png", 32, 0x0000FF},
+      {"palette-clear.png", 4, 0x0000FF},
+      {"grey-16.png", 16, 0x404040},
+      {"fax.tif", 1, 0x000000},
+      {"alpha.tif", 32, 0x0000FF},
       {"tiled-grey.tif", 8, 0x404040},
   };
   for (const Sample& sample : samples) {

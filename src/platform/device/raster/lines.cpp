@@ -37,8 +37,7 @@ void thinLine(Painter& painter, DevicePoint from, DevicePoint to) {
   } else if (dx >= dy) {
     walk(from, to, clip.left, clip.right, [&](int x, int y) { painter.pixel(x, y); });
   } else {
-    walk({from.y, from.x}, {to.y, to.x}, clip.top, clip.bottom,
-         [&](int y, int x) { painter.pixel(x, y); });
+    walk({from.y, from.x}, {to.y, to.x}, clip.top, clip.bottom, [&](int y, int x) { painter.pixel(x, y); });
   }
 }
 
@@ -96,9 +95,8 @@ class Capsule {
 void wideLine(Painter& painter, DevicePoint from, DevicePoint to, int width) {
   const int before = width / 2;
   const int after = width - before;
-  const DeviceRect area =
-      painter.clip().intersection({std::min(from.x, to.x) - before, std::min(from.y, to.y) - before,
-                                   std::max(from.x, to.x) + after, std::max(from.y, to.y) + after});
+  const DeviceRect area = painter.clip().intersection({std::min(from.x, to.x) - before, std::min(from.y, to.y) - before,
+                                                       std::max(from.x, to.x) + after, std::max(from.y, to.y) + after});
   if (area.empty()) return;
 
   const double shift = width % 2 == 0 ? 0.5 : 0.0;

@@ -15,8 +15,7 @@ constexpr int kWordBits = 64;
 DeviceRect boundsOf(std::span<const DevicePoint> points) {
   DeviceRect box = {points[0].x, points[0].y, points[0].x, points[0].y};
   for (const DevicePoint p : points) {
-    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
-           std::max(box.bottom, p.y)};
+    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
   }
   return box;
 }
@@ -58,8 +57,7 @@ void PolygonFiller::flipCrossings(DevicePoint from, DevicePoint to) {
 
 void PolygonFiller::flip(int x, int y) {
   const unsigned column = std::clamp(x, area_.left, area_.right) - area_.left;
-  bits_[(y - area_.top) * wordsPerRow_ + column / kWordBits] ^= std::uint64_t{1}
-                                                                << column % kWordBits;
+  bits_[(y - area_.top) * wordsPerRow_ + column / kWordBits] ^= std::uint64_t{1} << column % kWordBits;
 }
 
 void PolygonFiller::paintAndClearRow(Painter& painter, int y) {

@@ -13,9 +13,7 @@ RoundedBox::RoundedBox(const DeviceRect& box, double radiusX, double radiusY)
       radiusX_(std::max(0.0, std::min(radiusX, box.width() / 2.0))),
       radiusY_(std::max(0.0, std::min(radiusY, box.height() / 2.0))) {}
 
-RoundedBox RoundedBox::ellipse(const DeviceRect& box) {
-  return {box, box.width() / 2.0, box.height() / 2.0};
-}
+RoundedBox RoundedBox::ellipse(const DeviceRect& box) { return {box, box.width() / 2.0, box.height() / 2.0}; }
 
 RoundedBox::Run RoundedBox::row(int y) const {
   if (y < box_.top || y >= box_.bottom || box_.empty()) return {};
@@ -69,8 +67,7 @@ void RoundedBox::fill(Painter& painter) const {
 }
 
 void RoundedBox::outline(Painter& painter, int width) const {
-  outlineSpans(painter.clip(), width,
-               [&](int y, int left, int right) { painter.span(y, left, right); });
+  outlineSpans(painter.clip(), width, [&](int y, int left, int right) { painter.span(y, left, right); });
 }
 
 namespace {
@@ -129,8 +126,7 @@ DevicePoint Wedge::pixelAt(Direction direction, double fractionOfRadius) const {
 }
 
 void Wedge::fill(Painter& painter) const {
-  ellipse_.fillSpans(painter.clip(),
-                     [&](int y, int left, int right) { paintCovered(painter, y, left, right); });
+  ellipse_.fillSpans(painter.clip(), [&](int y, int left, int right) { paintCovered(painter, y, left, right); });
 }
 
 void Wedge::drawArc(Painter& painter, int width) const {

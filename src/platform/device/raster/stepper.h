@@ -10,9 +10,7 @@ class Stepper {
  public:
   // The denominator must be positive.
   Stepper(std::int64_t numerator, std::int64_t step, std::int64_t denominator)
-      : position_(divide(numerator, denominator)),
-        step_(divide(step, denominator)),
-        denominator_(denominator) {}
+      : position_(divide(numerator, denominator)), step_(divide(step, denominator)), denominator_(denominator) {}
 
   int value() const { return static_cast<int>(position_.whole); }
 

@@ -25,7 +25,8 @@ class FontCatalog {
 
   FT_LibraryRec_* library() const { return library_; }
 
-  // The face nearest to a family named in UTF-8, a sans-serif for an unknown one. Null only when there is no face at all.
+  // The face nearest to a family named in UTF-8, a sans-serif for an unknown one. Null only when there is no face at
+  // all.
   FT_FaceRec_* match(const std::string& family, bool bold, bool italic);
   // A face that has the character, or null.
   FT_FaceRec_* covering(char32_t character, bool bold, bool italic);
@@ -38,7 +39,7 @@ class FontCatalog {
   FT_FaceRec_* open(const _FcPattern* font);
 
   FT_LibraryRec_* library_ = nullptr;
-  _FcConfig* config_ = nullptr;  // loaded when first needed: the symbol face does without
+  _FcConfig* config_ = nullptr;                                // loaded when first needed: the symbol face does without
   std::map<std::pair<std::string, int>, FT_FaceRec_*> faces_;  // by file and index
   std::map<Request, FT_FaceRec_*> answers_;
 };

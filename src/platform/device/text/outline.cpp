@@ -97,8 +97,8 @@ void Outline::embolden(double pixels) {
 
 Coverage Outline::render(FT_Library library, Edges edges, std::optional<DeviceRect> clip) const {
   const GlyphBounds box = bounds();
-  DeviceRect area = {dev_RoundCoordinate(std::floor(box.left)), dev_RoundCoordinate(std::floor(box.top)), dev_RoundCoordinate(std::ceil(box.right)),
-                     dev_RoundCoordinate(std::ceil(box.bottom))};
+  DeviceRect area = {dev_RoundCoordinate(std::floor(box.left)), dev_RoundCoordinate(std::floor(box.top)),
+                     dev_RoundCoordinate(std::ceil(box.right)), dev_RoundCoordinate(std::ceil(box.bottom))};
   const bool oneBit = edges == Edges::Crisp && std::max(area.width(), area.height()) <= kMaxOneBitSide;
   if (clip && !oneBit) area = area.intersection(*clip);
   if (area.empty()) return {};

@@ -168,7 +168,8 @@ ScaledFont::PlacedCoverage ScaledFont::render(const Glyph& glyph, const GlyphTra
 
   // A crisp glyph starts on a whole pixel, so that a letter has one shape throughout a line.
   const int steps = edges == Edges::Smooth ? kStepsPerPixel : 1;
-  const GlyphPoint snapped = {std::floor(position.x * steps + 0.5) / steps, std::floor(position.y * steps + 0.5) / steps};
+  const GlyphPoint snapped = {std::floor(position.x * steps + 0.5) / steps,
+                              std::floor(position.y * steps + 0.5) / steps};
   const GlyphPoint whole = {std::floor(snapped.x), std::floor(snapped.y)};
   const GlyphPoint fraction = {snapped.x - whole.x, snapped.y - whole.y};
 

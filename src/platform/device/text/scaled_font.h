@@ -32,8 +32,8 @@ struct TextRule {
 // A face at one size, with the glyphs that were asked of it. All lengths are pixels of the device's vertical axis.
 class ScaledFont {
  public:
-// Glyphs are placed to a quarter of a pixel, which keeps the spacing even at any size and angle.
-static constexpr int kStepsPerPixel = 4;
+  // Glyphs are placed to a quarter of a pixel, which keeps the spacing even at any size and angle.
+  static constexpr int kStepsPerPixel = 4;
 
   struct Key {
     std::string face;

@@ -46,9 +46,7 @@ TextLine::TextLine(ScaledFont& font, std::string_view text, const Options& optio
   length_ = std::max(x, right);
 }
 
-double TextLine::width() const {
-  return std::ceil(length_ * options_.aspect - kRoundingError);
-}
+double TextLine::width() const { return std::ceil(length_ * options_.aspect - kRoundingError); }
 
 GlyphPoint TextLine::toDevice(DevicePoint origin, GlyphPoint inCell) const {
   const GlyphPoint turned = transform_(inCell);
