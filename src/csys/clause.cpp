@@ -1,6 +1,7 @@
 #include "csys/clause.h"
 
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 
 #include "csys/angles.h"
@@ -115,10 +116,12 @@ bool readAffine(ValueRow& row, CSysParamBlock& params) {
   return true;
 }
 
-// The shortest text that reads back as the same number.
+// The shortest text that reads back as the same number, with an exponent only where zeros would pile up.
 std::string exact(double number) {
+  const double size = std::abs(number);
+  const auto form = size >= 1e-4 && size < 1e15 ? std::chars_format::fixed : std::chars_format::general;
   std::array<char, 32> text;
-  return {text.data(), std::to_chars(text.data(), text.data() + text.size(), number, std::chars_format::general).ptr};
+  return {text.data(), std::to_chars(text.data(), text.data() + text.size(), number, form).ptr};
 }
 
 std::string fill(Message piece, std::initializer_list<std::string_view> arguments) {
