@@ -16,13 +16,20 @@ void compare(const char* name, const CoordSys& csys, const std::string& paramete
   std::vector<PointD> input(1'000'000);
   for (PointD& p : input) p = {longitude(random), latitude(random)};
 
-  const test::ProjOperation reference(std::string("+proj=") + name + " +ellps=WGS84 +lon_0=-96 +lat_0=23 " + parameters);
+  const test::ProjOperation reference(std::string("+proj=") + name + " +ellps=WGS84 +lon_0=-96 +lat_0=23 " +
+                                      parameters);
   std::vector<PointD> ours;
   std::vector<PointD> theirs;
   const double oursTime = measure([&] { xform_ForwardPoints(ours, csys); }, [&] { ours = input; });
-  const double peerTime = measure([&] { for (PointD& p : theirs) p = reference.forward(p); }, [&] { theirs = input; });
+  const double peerTime = measure(
+      [&] {
+        for (PointD& p : theirs) p = reference.forward(p);
+      },
+      [&] { theirs = input; });
 
-  require(std::equal(ours.begin(), ours.end(), theirs.begin(), [](PointD a, PointD b) { return dist_Cartesian(a, b) < 0.003; }), "the projections agree");
+  require(std::equal(ours.begin(), ours.end(), theirs.begin(),
+                     [](PointD a, PointD b) { return dist_Cartesian(a, b) < 0.003; }),
+          "the projections agree");
   report(oursTime, peerTime, name);
 }
 

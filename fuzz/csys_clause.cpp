@@ -27,7 +27,8 @@ void convertBothWays(const CoordSys& first, const CoordSys& second) {
   const CSysConverter converter = xform_BuildConverter(first, second);
   for (const Direction direction : {Direction::FirstToSecond, Direction::SecondToFirst}) {
     fuzzRequire(rect_Inside32(xform_ConvertRect(range, converter, direction), range), "a rectangle stays in range");
-    fuzzRequire(rect_Inside32(xform_ConvertFrameInt({0, 0, 90, 40}, converter, direction), range), "a frame stays in range");
+    fuzzRequire(rect_Inside32(xform_ConvertFrameInt({0, 0, 90, 40}, converter, direction), range),
+                "a frame stays in range");
   }
 }
 

@@ -118,6 +118,7 @@ bool readAffine(ValueRow& row, CSysParamBlock& params) {
 
 // The shortest text that reads back as the same number, with an exponent only where zeros would pile up.
 std::string exact(double number) {
+  if (number == 0) return "0";  // also for -0
   const double size = std::abs(number);
   const auto form = size >= 1e-4 && size < 1e15 ? std::chars_format::fixed : std::chars_format::general;
   std::array<char, 32> text;

@@ -47,8 +47,9 @@ RectD obliqueBounds(const CoordSys& csys) {
   const RectD world = xform_ForwardRect(kWorld, csys);
   PointD centre = {csys.centralLongitude, csys.params.values[1]};
   xform_ForwardPoints({&centre, 1}, csys);
-  const PointD size = rect_SizeD(world);
-  const bool usable = std::min(size.x, size.y) > metresInBaseUnits(1, csys) && rect_PointInD(centre, world);
+  const double margin = metresInBaseUnits(1, csys);  // more than rounding
+  const bool usable =
+      std::min({centre.x - world.x1, world.x2 - centre.x, centre.y - world.y1, world.y2 - centre.y}) > margin;
   return usable ? world : squareAroundFalseOrigin(csys);
 }
 

@@ -28,11 +28,13 @@ TEST(Clause, RowsBecomeSystemsAndTexts) {
       {{2001, 104, 180, 90, -180, -90}, "CoordSys Earth Projection 1, 104"},
       {{2001, 104, 0, 0, 16, 8}, "CoordSys Earth Projection 1, 104 Bounds (0, 0) (16, 8)"},
       {{8, 999, 7, -8.25, 160, 176, "Survey FT", -74.5, 38.833333333333, 0.9999, 2000000, 0},
-       "CoordSys Earth Projection 8, 9999, 7, -8.25, 160, 176, 0, 0, 0, 0, 0, \"survey ft\", -74.5, 38.833333333333, 0.9999, 2000000, 0"},
+       "CoordSys Earth Projection 8, 9999, 7, -8.25, 160, 176, 0, 0, 0, 0, 0, \"survey ft\", -74.5, 38.833333333333, "
+       "0.9999, 2000000, 0"},
       {{1, 9999, 30, 1, 2, 3, 0.1234567890123456, 5, 6, 1e-7, 2.337229166667},
        "CoordSys Earth Projection 1, 9999, 30, 1, 2, 3, 0.1234567890123456, 5, 6, 1e-07, 2.337229166667"},
       {{3010, 104, 13, 5, "km", 1, 0, 2.5, 0, -1, 6, -2000000, 0, 2000000, 500},
-       "CoordSys Earth Projection 10, 104, \"degree\", 5 Affine Units \"km\", 1, 0, 2.5, 0, -1, 6 Bounds (-2000000, 0) (2000000, 500)"},
+       "CoordSys Earth Projection 10, 104, \"degree\", 5 Affine Units \"km\", 1, 0, 2.5, 0, -1, 6 Bounds (-2000000, 0) "
+       "(2000000, 500)"},
       {{2000, 7, 0, 0, 10, 10}, "CoordSys NonEarth Units \"m\" Bounds (0, 0) (10, 10)"},
   };
   for (auto [row, text] : cases) {
@@ -41,16 +43,19 @@ TEST(Clause, RowsBecomeSystemsAndTexts) {
     const auto clause = read(row);
     ASSERT_TRUE(clause) << text;
     EXPECT_EQ(clause->valuesUsed, count);
-    const CoordSys csys = csys_InitWithBounds(clause->projection, clause->params, clause->bounds.value_or(RectD{0, 0, 1, 1}));
+    const CoordSys csys =
+        csys_InitWithBounds(clause->projection, clause->params, clause->bounds.value_or(RectD{0, 0, 1, 1}));
     EXPECT_EQ(csys_FormatClause(csys, clause->bounds ? WithBounds::Yes : WithBounds::No), text);
   }
-  EXPECT_TRUE(csys_Equal(csys_InitWithScale(1, read({1, 104})->params, {1e6, 1e6}, {0, 0}), csys_InitDefaultLonLat(104)));
+  EXPECT_TRUE(
+      csys_Equal(csys_InitWithScale(1, read({1, 104})->params, {1e6, 1e6}, {0, 0}), csys_InitDefaultLonLat(104)));
 }
 
 TEST(Clause, ADevicePlaneIsWrittenByItsUnitsAlone) {
   CSysParamBlock params = csys_PlaneParams(DistanceUnit::Inch);
   params.surface.plane.axisCode = ZEPH_AXES_RIGHT_DOWN;
-  EXPECT_EQ(csys_FormatClause(csys_InitWithBounds(0, params, {0, 0, 8, 11}), WithBounds::Yes), "CoordSys Device Units \"in\"");
+  EXPECT_EQ(csys_FormatClause(csys_InitWithBounds(0, params, {0, 0, 8, 11}), WithBounds::Yes),
+            "CoordSys Device Units \"in\"");
 }
 
 TEST(Clause, BadRowsSayWhatIsWrong) {

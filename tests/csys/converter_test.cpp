@@ -22,7 +22,9 @@ CoordSys viewOf(CoordSys csys, PointD centre, double width) {
 }
 
 // The long way round, with no step left out.
-PointD byWholeChain(Point32 p, const CoordSys& from, const CoordSys& to) { return xform_LonLatDatumToSys(xform_SysIntToLonLatDatum(p, from), to); }
+PointD byWholeChain(Point32 p, const CoordSys& from, const CoordSys& to) {
+  return xform_LonLatDatumToSys(xform_SysIntToLonLatDatum(p, from), to);
+}
 
 TEST(Converter, EqualSystemsCopy) {
   const CoordSys csys = earthSystem(12, {0});
@@ -41,19 +43,27 @@ TEST(Converter, SkippingSharedStepsChangesNoResult) {
   csys_SetAdjustAffine(adjusted, pair, false);
   const CoordSys rescaled = csys_InitWithScale(8, params, {10, -20}, {3, 4});
   ASSERT_TRUE(csys_SetClauseAffine(params, DistanceUnit::Foot, {0, 3, 0, -3, 0, 0}));
-  const CoordSys systems[] = {utm, rescaled, adjusted, csys_InitWithScale(8, params, {1, 1}, {0, 0}), csys_InitDefaultLonLat(28), earthSystem(3, {10, 50, 45, 55}, 1000)};
+  const CoordSys systems[] = {utm,
+                              rescaled,
+                              adjusted,
+                              csys_InitWithScale(8, params, {1, 1}, {0, 0}),
+                              csys_InitDefaultLonLat(28),
+                              earthSystem(3, {10, 50, 45, 55}, 1000)};
 
   for (const CoordSys& a : systems) {
     std::vector<Point32> points;
-    for (int i = 0; i < 300; ++i) points.push_back(xform_LonLatDatumToSysInt({{8 + i / 200.0, 50 + i / 300.0}, datum_Get(28)}, a));
+    for (int i = 0; i < 300; ++i)
+      points.push_back(xform_LonLatDatumToSysInt({{8 + i / 200.0, 50 + i / 300.0}, datum_Get(28)}, a));
     for (const CoordSys& b : systems) {
       const CSysConverter converter = xform_BuildConverter(a, b);
       std::vector<Point32> converted = points;
       xform_ConvertPoints(converted, converted, converter, Direction::FirstToSecond);
-      for (std::size_t i = 0; i < points.size(); ++i) ASSERT_TRUE(near(rect_Point32ToD(converted[i]), byWholeChain(points[i], a, b), 1));
+      for (std::size_t i = 0; i < points.size(); ++i)
+        ASSERT_TRUE(near(rect_Point32ToD(converted[i]), byWholeChain(points[i], a, b), 1));
 
       EXPECT_EQ(xform_ConvertPoint(points[0], xform_BuildConverter(b, a), Direction::SecondToFirst), converted[0]);
-      EXPECT_TRUE(rect_Inside32(rect_Bounds32(converted), rect_Inflate32(xform_Sys1ToSys2RectInt(rect_Bounds32(points), converter), 1, 1)));
+      EXPECT_TRUE(rect_Inside32(rect_Bounds32(converted),
+                                rect_Inflate32(xform_Sys1ToSys2RectInt(rect_Bounds32(points), converter), 1, 1)));
       EXPECT_EQ(xform_SysToDeviceInt(points[0], converter), points[0]);
     }
   }
@@ -71,14 +81,16 @@ TEST(Converter, TheWindowRouteEqualsTheChainAtEveryZoom) {
     ASSERT_EQ(converter.route, Route::Window);
 
     for (int i = 0; i < 200; ++i) {
-      const Point32 p = xform_NativeToSysInt({centre.x + width * offset(random), centre.y + 0.75 * width * offset(random)}, table);
+      const Point32 p =
+          xform_NativeToSysInt({centre.x + width * offset(random), centre.y + 0.75 * width * offset(random)}, table);
       const PointD exact = xform_NativeToSys(xform_SysIntToNative(p, table), display);
       const Point32 pixel = xform_Sys1ToSys2Int(p, converter);
       ASSERT_LE(std::max(std::abs(pixel.x - exact.x), std::abs(pixel.y - exact.y)), 1);
       ASSERT_TRUE(near(xform_SysIntToDeviceD(p, converter), exact, 0.75));
 
       const double pixelInUnits = width * 1e6 / 1024;
-      ASSERT_TRUE(near(rect_Point32ToD(xform_DeviceToSysInt(pixel, converter)), rect_Point32ToD(p), 0.75 * pixelInUnits + 1));
+      ASSERT_TRUE(
+          near(rect_Point32ToD(xform_DeviceToSysInt(pixel, converter)), rect_Point32ToD(p), 0.75 * pixelInUnits + 1));
     }
   }
 }
@@ -100,7 +112,8 @@ TEST(Converter, ATableOutsideTheViewStaysOutside) {
   const CoordSys display = viewOf(table, {20, 5}, 10.24);
   const CSysConverter converter = xform_BuildConverter(display, table);
   EXPECT_TRUE(xform_IsPureRescale(converter));
-  EXPECT_EQ(xform_SysRectToDeviceInt(xform_NativeRectToSysInt({0, 0, 10, 10}, table), converter), (Rect32{-1488, -116, -488, 884}));
+  EXPECT_EQ(xform_SysRectToDeviceInt(xform_NativeRectToSysInt({0, 0, 10, 10}, table), converter),
+            (Rect32{-1488, -116, -488, 884}));
 }
 
 TEST(Converter, ADatumShiftSmallerThanAPixelIsSkipped) {

@@ -30,12 +30,17 @@ TEST(Datum, LookupsFallBackAndFindTheLowestNumber) {
 }
 
 TEST(Datum, ShiftsAgreeWithAGeocentricTransformation) {
-  const std::pair<int, PointD> places[] = {{kNad27, {-98, 39}}, {12, {135, -25}}, {28, {10, 50}}, {79, {-2, 53}}, {92, {-60, -15}}, {1000, {9, 51}}, {1001, {37, 55}}, {1002, {0, 47}}, {1003, {8, 47}}};
+  const std::pair<int, PointD> places[] = {{kNad27, {-98, 39}}, {12, {135, -25}}, {28, {10, 50}},
+                                           {79, {-2, 53}},      {92, {-60, -15}}, {1000, {9, 51}},
+                                           {1001, {37, 55}},    {1002, {0, 47}},  {1003, {8, 47}}};
   for (const auto& [number, p] : places) {
     const DatumInfo d = datum_Get(number);
     const EllipsoidInfo e = datum_GetEllipsoid(d.ellipsoid);
-    const test::ProjOperation reference(str_Format("+proj=pipeline +step +proj=cart +a=%.17g +f=%.17g +step +proj=helmert +x=%g +y=%g +z=%g +rx=%g +ry=%g +rz=%g +s=%g "
-        "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84", e.semiMajorAxis, e.flattening, d.dx, d.dy, d.dz, d.rx, d.ry, d.rz, d.scale));
+    const test::ProjOperation reference(
+        str_Format("+proj=pipeline +step +proj=cart +a=%.17g +f=%.17g +step +proj=helmert +x=%g +y=%g +z=%g +rx=%g "
+                   "+ry=%g +rz=%g +s=%g "
+                   "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84",
+                   e.semiMajorAxis, e.flattening, d.dx, d.dy, d.dz, d.rx, d.ry, d.rz, d.scale));
     const PointD expected = reference.forward({p.x + d.primeMeridian, p.y});
     EXPECT_LT(metresApart(shifted(p, number, ZEPH_DATUM_DEFAULT), expected), 1.5) << number;
     EXPECT_LT(metresApart(shifted(expected, ZEPH_DATUM_DEFAULT, number), p), 1.5) << number;
@@ -86,7 +91,8 @@ TEST_F(Nadcon, TheFormulaServesWhereTheGridsDoNot) {
   folder.write("conus.las", folder.read("conus.las").substr(0, 400));
   const PointD boundary = {-170, 20};
   const PointD unreadable = {-100, 38};
-  const PointD expected[] = {shifted(boundary, kNad27, kNad83), shifted(unreadable, kNad27, kNad83), shifted({-160, 20}, kNad27, 104)};
+  const PointD expected[] = {shifted(boundary, kNad27, kNad83), shifted(unreadable, kNad27, kNad83),
+                             shifted({-160, 20}, kNad27, 104)};
   ASSERT_TRUE(nadcon_Init(folder.path()));
   EXPECT_EQ(shifted(boundary, kNad27, kNad83), expected[0]);
   EXPECT_EQ(shifted(unreadable, kNad27, kNad83), expected[1]);

@@ -8,7 +8,8 @@ namespace zeph {
 
 inline testing::AssertionResult near(PointD actual, PointD expected, double tolerance) {
   if (dist_Cartesian(actual, expected) <= tolerance) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not within " << tolerance << " of (" << expected.x << ", " << expected.y << ")";
+  return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not within " << tolerance
+                                     << " of (" << expected.x << ", " << expected.y << ")";
 }
 
 inline testing::AssertionResult near(const RectD& actual, const RectD& expected, double tolerance) {

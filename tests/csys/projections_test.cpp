@@ -14,7 +14,8 @@ using test::earthSystem;
 std::vector<PointD> lattice(const RectD& area, int steps = 10) {
   std::vector<PointD> points;
   for (int i = 0; i <= steps; ++i) {
-    for (int j = 0; j <= steps; ++j) points.push_back({std::lerp(area.x1, area.x2, 1.0 * i / steps), std::lerp(area.y1, area.y2, 1.0 * j / steps)});
+    for (int j = 0; j <= steps; ++j)
+      points.push_back({std::lerp(area.x1, area.x2, 1.0 * i / steps), std::lerp(area.y1, area.y2, 1.0 * j / steps)});
   }
   return points;
 }
@@ -83,7 +84,10 @@ const Case kCases[] = {
 test::ProjOperation referenceFor(const Case& c) {
   const EllipsoidInfo ellipsoid = c.system().ellipsoid;
   const std::string definition = std::string("+proj=") + c.reference;
-  return test::ProjOperation(definition + (definition.ends_with("+R") ? str_Format("=%.17g", ellipsoid.semiMajorAxis) : str_Format(" +a=%.17g +f=%.17g", ellipsoid.semiMajorAxis, ellipsoid.flattening)));
+  return test::ProjOperation(definition +
+                             (definition.ends_with("+R")
+                                  ? str_Format("=%.17g", ellipsoid.semiMajorAxis)
+                                  : str_Format(" +a=%.17g +f=%.17g", ellipsoid.semiMajorAxis, ellipsoid.flattening)));
 }
 
 TEST(Projections, AgreeWithProjAndInvert) {
@@ -109,14 +113,18 @@ TEST(Projections, PointScaleIsTheStretchOfAShortStepEast) {
     const double e2 = std::string_view(c.reference).ends_with("+R") ? 0 : csys.ellipsoid.eccentricitySquared;
     const PointD p = {std::lerp(c.area.x1, c.area.x2, 0.7), std::lerp(c.area.y1, c.area.y2, 0.8)};
     const double phi = p.y * kRadiansPerDegree;
-    const double ground = 2e-4 * kRadiansPerDegree * csys.ellipsoid.semiMajorAxis * std::cos(phi) / std::sqrt(1 - e2 * std::pow(std::sin(phi), 2));
-    const double map = dist_Cartesian(xform_LonLatToProjected({p.x - 1e-4, p.y}, csys), xform_LonLatToProjected({p.x + 1e-4, p.y}, csys));
+    const double ground = 2e-4 * kRadiansPerDegree * csys.ellipsoid.semiMajorAxis * std::cos(phi) /
+                          std::sqrt(1 - e2 * std::pow(std::sin(phi), 2));
+    const double map = dist_Cartesian(xform_LonLatToProjected({p.x - 1e-4, p.y}, csys),
+                                      xform_LonLatToProjected({p.x + 1e-4, p.y}, csys));
 
     double expected = unit_Convert(DistanceUnit::Metre, map, c.units) / ground;
     if (c.projection == ZEPH_PROJ_POLAR_EQUAL_AREA) expected = 0.9003163161571061;
     if (c.projection == ZEPH_PROJ_POLAR_EQUIDISTANT) expected = 1;
     // The Swiss scale is that of its sphere, which is true only near the origin.
-    EXPECT_NEAR(csys_ProjectedPointScale(csys, xform_LonLatToProjected(p, csys)), expected, c.projection == ZEPH_PROJ_SWISS_OBLIQUE ? 1e-5 : 1e-6) << c.reference;
+    EXPECT_NEAR(csys_ProjectedPointScale(csys, xform_LonLatToProjected(p, csys)), expected,
+                c.projection == ZEPH_PROJ_SWISS_OBLIQUE ? 1e-5 : 1e-6)
+        << c.reference;
   }
 }
 
@@ -137,7 +145,8 @@ TEST(Projections, InverseRectanglesFindBulgesAndPoles) {
   const CoordSys utm = earthSystem(8, {9, 0, 0.9996, 500000});
   EXPECT_DOUBLE_EQ(xform_InverseRect({2e5, 5e6, 8e5, 6e6}, utm).y2, xform_ProjectedToLonLat({5e5, 6e6}, utm).y);
 
-  for (const CoordSys& csys : {earthSystem(9, {-96, 90, 60, 80}), earthSystem(5, {0, 90, 90}), earthSystem(20, {10, 80})}) {
+  for (const CoordSys& csys :
+       {earthSystem(9, {-96, 90, 60, 80}), earthSystem(5, {0, 90, 90}), earthSystem(20, {10, 80})}) {
     const RectD around = xform_InverseRect({-2e6, -2e6, 2e6, 2e6}, csys);
     EXPECT_EQ(around.x1, -360);
     EXPECT_EQ(around.x2, 360);
@@ -163,7 +172,8 @@ TEST(Projections, RegionalGridsHitTheirWorkedValuesAndInvert) {
   };
   for (const Grid& grid : grids) {
     SCOPED_TRACE(grid.projection);
-    const CoordSys atOrigin = earthSystem(grid.projection, {15, 55, 1, grid.polynomialOrigin.x, grid.polynomialOrigin.y});
+    const CoordSys atOrigin =
+        earthSystem(grid.projection, {15, 55, 1, grid.polynomialOrigin.x, grid.polynomialOrigin.y});
     EXPECT_TRUE(near(xform_LonLatToProjected({15, 55}, atOrigin), grid.expected, 1e-6));
 
     const CoordSys csys = earthSystem(grid.projection, grid.zone, 28);
@@ -196,7 +206,8 @@ TEST(Projections, ConfinedSystemsClampToTheirOwnBox) {
 TEST(Projections, RobinsonIsLinearBetweenRowsAndInvertsEverywhere) {
   const CoordSys csys = earthSystem(12, {0});
   const double radius = csys.ellipsoid.semiMajorAxis;
-  EXPECT_TRUE(near(xform_LonLatToProjected({kDegreesPerRadian, -47.5}, csys), {0.88205 * 0.8487 * radius, -0.58735 * 1.3523 * radius}, 1e-6));
+  EXPECT_TRUE(near(xform_LonLatToProjected({kDegreesPerRadian, -47.5}, csys),
+                   {0.88205 * 0.8487 * radius, -0.58735 * 1.3523 * radius}, 1e-6));
   for (int tenths = -900; tenths <= 900; ++tenths) {
     const PointD p = {100, tenths / 10.0};
     ASSERT_TRUE(near(xform_ProjectedToLonLat(xform_LonLatToProjected(p, csys), csys), p, 1e-9));
@@ -209,7 +220,8 @@ TEST(Projections, SingularPointsGetTheirStandIns) {
   EXPECT_EQ(xform_LonLatToProjected({180, 0}, earthSystem(20, {0, 0})), (PointD{1e9, 0}));
   EXPECT_EQ(xform_LonLatToProjected({-175, -52}, earthSystem(20, {5, 52})), (PointD{-1e9, 0}));
   EXPECT_EQ(xform_LonLatToProjected({60, 90}, earthSystem(8, {0})).x, 0);
-  EXPECT_EQ(xform_LonLatToProjected({60, 30}, earthSystem(2, {0, 90})), xform_LonLatToProjected({60, 30}, earthSystem(2, {0, 0})));
+  EXPECT_EQ(xform_LonLatToProjected({60, 30}, earthSystem(2, {0, 90})),
+            xform_LonLatToProjected({60, 30}, earthSystem(2, {0, 0})));
   EXPECT_EQ(earthSystem(3, {0, 0, -30, 30}).longitudeSpan, 90);
   EXPECT_TRUE(near(xform_LonLatToProjected({180, 90}, earthSystem(13, {0})), {0, std::sqrt(2) * 6378137}, 500));
 }
@@ -245,7 +257,8 @@ TEST(Projections, APlaneTurnsItsAxesAndLongitudeLatitudeClamps) {
   params.surface.plane.axisCode = ZEPH_AXES_LEFT_UP;
   EXPECT_EQ(xform_ProjectedToLonLat({400, 95}, csys_Init(ZEPH_PROJ_PLANE, params)), (PointD{-400, 95}));
   EXPECT_TRUE(near(xform_LonLatToProjected({1, 0}, csys_InitDefaultPlane()), {69.0933, 0}, 1e-4));
-  for (const int number : {1, 26, -1}) EXPECT_EQ(xform_LonLatToProjected({400, -95}, earthSystem(number, {})), (PointD{360, -90}));
+  for (const int number : {1, 26, -1})
+    EXPECT_EQ(xform_LonLatToProjected({400, -95}, earthSystem(number, {})), (PointD{360, -90}));
 }
 
 }  // namespace

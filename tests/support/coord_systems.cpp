@@ -18,16 +18,19 @@ CSysParamBlock earthParams(const std::vector<double>& values, int datum, Distanc
 }
 
 CoordSys earthSystem(int projection, const std::vector<double>& values, int datum, DistanceUnit units) {
-  return csys_InitFromParams({.projection = static_cast<std::uint16_t>(projection), .params = earthParams(values, datum, units)});
+  return csys_InitFromParams(
+      {.projection = static_cast<std::uint16_t>(projection), .params = earthParams(values, datum, units)});
 }
 
-ProjOperation::ProjOperation(const std::string& definition) : operation_(proj_create(nullptr, definition.c_str()), proj_destroy) {
+ProjOperation::ProjOperation(const std::string& definition)
+    : operation_(proj_create(nullptr, definition.c_str()), proj_destroy) {
   if (!operation_) throw std::runtime_error("PROJ rejects " + definition);
   angularOutput_ = proj_angular_output(operation_.get(), PJ_FWD) != 0;
 }
 
 PointD ProjOperation::forward(PointD lonLat) const {
-  const PJ_XY result = proj_trans(operation_.get(), PJ_FWD, {{lonLat.x * kRadiansPerDegree, lonLat.y * kRadiansPerDegree, 0, 0}}).xy;
+  const PJ_XY result =
+      proj_trans(operation_.get(), PJ_FWD, {{lonLat.x * kRadiansPerDegree, lonLat.y * kRadiansPerDegree, 0, 0}}).xy;
   return angularOutput_ ? csys_RadToDeg({result.x, result.y}) : PointD{result.x, result.y};
 }
 
@@ -40,7 +43,8 @@ std::string gridFile(PointD southWest, int columns, int rows, double (*shift)(Po
   out.fill((columns + 1) * sizeof(float) - out.position());
   for (int row = 0; row < rows; ++row) {
     out.i32(row + 1);
-    for (int column = 0; column < columns; ++column) out.f32(static_cast<float>(shift({southWest.x + column, southWest.y + row})));
+    for (int column = 0; column < columns; ++column)
+      out.f32(static_cast<float>(shift({southWest.x + column, southWest.y + row})));
   }
   return std::string(asText(bytes));
 }

@@ -12,10 +12,12 @@ struct PJconsts;
 
 namespace zeph::test {
 
-CSysParamBlock earthParams(const std::vector<double>& values, int datum = ZEPH_DATUM_DEFAULT, DistanceUnit units = DistanceUnit::Metre);
+CSysParamBlock earthParams(const std::vector<double>& values, int datum = ZEPH_DATUM_DEFAULT,
+                           DistanceUnit units = DistanceUnit::Metre);
 
 // With the projection's default bounds.
-CoordSys earthSystem(int projection, const std::vector<double>& values, int datum = ZEPH_DATUM_DEFAULT, DistanceUnit units = DistanceUnit::Metre);
+CoordSys earthSystem(int projection, const std::vector<double>& values, int datum = ZEPH_DATUM_DEFAULT,
+                     DistanceUnit units = DistanceUnit::Metre);
 
 // An operation of PROJ, whose angles are given and returned in degrees. Throws when PROJ rejects the definition.
 class ProjOperation {
