@@ -7,6 +7,7 @@
 #include "geometry/relations/segments.h"
 #include "support/geos_bridge.h"
 #include "support/objects.h"
+#include "support/source_folder.h"
 
 namespace zeph::test {
 namespace {
@@ -91,11 +92,19 @@ TEST(Relations, IntersectsAndWithinAgreeWithGeos) {
   }
 }
 
-TEST(Relations, NeighboursOnAMapAgreeWithGeos) {
-  std::vector<MapObject> regions;
-  for (const DataFeature& feature : generateMapData({170, 80, 179, 89}, 5, 4, 30)) regions.push_back(regionOf(feature));
-  for (const MapObject& a : regions) {
-    for (const MapObject& b : regions) EXPECT_EQ(spat_ObjectsIntersect(a, b), GeosShape(a).intersects(GeosShape(b)));
+TEST(Relations, CountriesAgreeWithGeos) {
+  std::vector<std::pair<MapObject, GeosShape>> countries;
+  for (const DataFeature& feature : readMapData(sourcePath("examples/data/countries-coarse.tsv"))) {
+    const MapObject country = regionOf(feature, {1e9 / 180, 1e9 / 90});
+    countries.emplace_back(country, GeosShape(country));
+  }
+  for (const auto& [country, reference] : countries) {
+    EXPECT_TRUE(reference.covers(GeosShape(obj_NewPoint(country.poly().labelPoint))));
+    for (const auto& [other, otherReference] : countries) {
+      const Point32 point = rect_Center32(other.mbr);
+      ASSERT_EQ(spat_PointInRegion(point, country), reference.intersects(GeosShape(obj_NewPoint(point))));
+      ASSERT_EQ(spat_ObjectsIntersect(country, other), reference.intersects(otherReference));
+    }
   }
 }
 
