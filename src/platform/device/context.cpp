@@ -1,6 +1,7 @@
 #include "platform/device/context.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -23,18 +24,14 @@ int widthInPixels(const DevicePen& pen, const DeviceMapping& mapping) {
   return static_cast<int>(std::clamp(pen.width * mapping.scaleX() + 0.5, 1.0, kMaxPenPixels));
 }
 
-// Maps at least one point and keeps a run of equal pixels once, which at small scales is most of
-// the work saved. Returns how many are left.
-template <typename Map>
-std::size_t mapDistinct(std::span<const DevicePoint> points, DevicePoint* out, Map map) {
-  DevicePoint last = map(points.front());
-  out[0] = last;
+// Copies at least one point, and a run of equal ones once. At small scales that leaves a fraction of them.
+std::size_t copyDistinct(std::span<const DevicePoint> points, DevicePoint* out) {
+  DevicePoint last = out[0] = points.front();
   std::size_t count = 1;
   for (const DevicePoint point : points.subspan(1)) {
-    const DevicePoint pixel = map(point);
-    out[count] = pixel;
-    count += ((pixel.x ^ last.x) | (pixel.y ^ last.y)) != 0 ? 1 : 0;  // no branch to mispredict
-    last = pixel;
+    out[count] = point;
+    count += std::bit_cast<std::uint64_t>(point) != std::bit_cast<std::uint64_t>(last) ? 1 : 0;  // without a branch
+    last = point;
   }
   return count;
 }
@@ -135,18 +132,16 @@ void DeviceContext::draw(const Fill& fill, const Outline& outline) {
 
 // At least two points give at least two pixels, so that a wide pen still leaves its dot.
 std::span<const DevicePoint> DeviceContext::toPixels(std::span<const DevicePoint> points) {
-  std::vector<DevicePoint>& pixels = scratch_->pixels;
-  pixels.resize(std::max(pixels.size(), points.size()));
-  const DeviceMapping& mapping = state_.mapping;
-  const auto unmapped = [](DevicePoint p) {
+  std::vector<DevicePoint>& buffer = scratch_->pixels;
+  buffer.resize(std::max(buffer.size(), points.size()));
+  const std::span pixels(buffer.data(), std::max<std::size_t>(copyDistinct(points, buffer.data()), 2));
+  if (state_.mapping == DeviceMapping{}) {
     constexpr std::int32_t kLimit = DeviceMapping::kCoordinateLimit;
-    return DevicePoint{std::clamp(p.x, -kLimit, kLimit), std::clamp(p.y, -kLimit, kLimit)};
-  };
-  const std::size_t count =
-      mapping == DeviceMapping{}
-          ? mapDistinct(points, pixels.data(), unmapped)
-          : mapDistinct(points, pixels.data(), [&](DevicePoint p) { return mapping.toPixels(p); });
-  return {pixels.data(), std::max<std::size_t>(count, 2)};
+    for (DevicePoint& p : pixels) p = {std::clamp(p.x, -kLimit, kLimit), std::clamp(p.y, -kLimit, kLimit)};
+  } else {
+    for (DevicePoint& p : pixels) p = state_.mapping.toPixels(p);
+  }
+  return pixels;
 }
 
 void DeviceContext::lineTo(DevicePoint point) {

@@ -32,9 +32,8 @@ void thinLine(Painter& painter, DevicePoint from, DevicePoint to) {
   const int dx = std::abs(to.x - from.x);
   const int dy = std::abs(to.y - from.y);
   const DeviceRect& clip = painter.clip();
-  if (std::max(dx, dy) <= 1) {  // most of the edges of a detailed map
-    if (from != to) painter.pixel(from.x, from.y);
-  } else if (dx >= dy) {
+  if (from == to) return;
+  if (dx >= dy) {
     walk(from, to, clip.left, clip.right, [&](int x, int y) { painter.pixel(x, y); });
   } else {
     walk({from.y, from.x}, {to.y, to.x}, clip.top, clip.bottom, [&](int y, int x) { painter.pixel(x, y); });
@@ -123,7 +122,14 @@ void raster_Line(Painter& painter, DevicePoint from, DevicePoint to, int width) 
 
 void raster_Polyline(Painter& painter, std::span<const DevicePoint> points, int width) {
   for (std::size_t i = 1; i < points.size(); ++i) {
-    raster_Line(painter, points[i - 1], points[i], width);
+    const DevicePoint from = points[i - 1];
+    const DevicePoint to = points[i];
+    // Most edges of a detailed map only step to the next pixel.
+    if (width == 1 && (std::abs(to.x - from.x) | std::abs(to.y - from.y)) == 1) {
+      painter.pixel(from.x, from.y);
+    } else {
+      raster_Line(painter, from, to, width);
+    }
   }
 }
 

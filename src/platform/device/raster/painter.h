@@ -49,8 +49,7 @@ class Painter {
     right = std::min(right, clip_.right);
     if (left >= right) return;
     if (plain_) {
-      std::uint32_t* row = bitmap_.trueRow(y).data();
-      std::fill(row + left, row + right, std::uint32_t{colour_});
+      fillWords(bitmap_.trueRow(y).subspan(left, right - left), colour_);
     } else {
       mixSpan(y, left, right);
     }
@@ -66,6 +65,13 @@ class Painter {
   }
 
  private:
+  // In blocks, which compilers turn into wide stores even where they would not vectorise a plain loop.
+  static void fillWords(std::span<std::uint32_t> words, std::uint32_t value) {
+    constexpr std::size_t kBlock = 8;
+    for (; words.size() >= kBlock; words = words.subspan(kBlock)) std::fill_n(words.data(), kBlock, value);
+    std::fill(words.begin(), words.end(), value);
+  }
+
   void mixSpan(int y, int left, int right);
 
   Bitmap& bitmap_;
