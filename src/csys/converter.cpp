@@ -68,6 +68,8 @@ bool refitDisplay(CSysConverter& converter, Point32 from, Point32 to) {
 bool computeWindow(CSysConverter& converter) {
   const CoordSys& display = converter.display;
   const CoordSys& other = converter.other;
+  if (display.deviceSize.x == 0 || display.deviceSize.y == 0) return false;  // a record that a host damaged
+
   Point32 from = xform_NativeToSysInt(display.viewOrigin, other);
   Point32 to = xform_NativeToSysInt(
       {display.viewOrigin.x + display.viewSize.x, display.viewOrigin.y + display.viewSize.y}, other);
