@@ -64,8 +64,8 @@ std::unique_ptr<IndexFile> idx_OpenFile(FileHandle file);
 bool idx_EndUse(IndexFile& index);
 
 // One use for the life of the scope: test it, and after writing check its close().
-OpenFile idx_Use(IndexFile& index, FileMode mode);
 using IndexUse = OpenFile;
+IndexUse idx_Use(IndexFile& index, FileMode mode);
 
 // Indexes. These take the use that they need themselves.
 

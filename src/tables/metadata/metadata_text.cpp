@@ -1,0 +1,148 @@
+#include "tables/metadata/metadata_text.h"
+
+#include <algorithm>
+
+#include "frame/errors.h"
+#include "frame/files/text_file.h"
+#include "frame/text/strings.h"
+#include "language/tokens/token.h"
+#include "messages/language.h"
+
+namespace zeph {
+namespace {
+
+// A key and a value that are this long together go on two lines.
+constexpr std::size_t kLongPair = 249;
+
+// "+1" to "+9999": as the last name of a key, the number of a further line of the key before it.
+bool isLineNumber(std::string_view name) {
+  return name.size() >= 2 && name.size() <= 5 && name[0] == '+' && std::ranges::all_of(name.substr(1), str_IsDigit);
+}
+
+void appendValue(std::string& text, const std::string& key, std::string_view value, std::string_view prefix) {
+  for (int number = 0;; ++number) {
+    const std::size_t end = value.find('\n');
+    const std::string_view line = value.substr(0, end);
+    text.append(prefix).append(util_Quote(number == 0 ? key : key + "\\+" + std::to_string(number))).append(" =");
+    text.append(key.size() + line.size() >= kLongPair ? "\n" + std::string(prefix) : " ");
+    text.append(util_Quote(line)).append("\n");
+    if (end == std::string_view::npos) return;
+    value.remove_prefix(end + 1);
+  }
+}
+
+void appendChildren(std::string& text, const KeyNode& parent, const std::string& path, std::string_view prefix) {
+  for (const KeyNode* node = parent.firstChild.get(); node; node = node->next.get()) {
+    // A second backslash, which paths ignore, keeps such a key from being read as a line of its parent's value.
+    const bool looksLikeLine = !path.empty() && node == parent.firstChild.get() && isLineNumber(node->name);
+    const std::string key = path + (looksLikeLine ? "\\\\" : "\\") + node->name;
+    if (node->value.empty()) {
+      text.append(util_Quote(key)).append(" = \"\"\n");
+    } else {
+      appendValue(text, key, node->value, prefix);
+    }
+    appendChildren(text, *node, path + "\\" + node->name, prefix);
+  }
+}
+
+// The tokens of a file, line by line, without the prefix and the comments.
+class TokenReader {
+ public:
+  TokenReader(FileHandle file, std::string_view prefix) : file_(file), prefix_(prefix) {}
+
+  // A token of no class at the end of the file.
+  ScannedToken next() {
+    for (;;) {
+      rest_ = lex_SkipBlanks(rest_);
+      ScannedToken scanned = lex_ScanWord(rest_);
+      rest_.remove_prefix(scanned.length);
+      if (scanned.token.kind != TokenClass::None && !scanned.token.is(Keyword::Apostrophe)) return scanned;
+      if (!nextLine()) return {};
+    }
+  }
+
+ private:
+  bool nextLine() {
+    rest_ = {};
+    std::optional<std::string> line = file_ReadLine(file_);
+    if (!line) return false;
+    line_ = std::move(*line);
+    rest_ = lex_SkipBlanks(line_);
+    if (str_EqualNoCase(rest_.substr(0, prefix_.size()), prefix_)) rest_.remove_prefix(prefix_.size());
+    return true;
+  }
+
+  FileHandle file_;
+  std::string_view prefix_;
+  std::string line_;
+  std::string_view rest_;
+};
+
+bool skipToHeader(TokenReader& reader) {
+  for (Token token = reader.next().token; token.kind != TokenClass::None; token = reader.next().token) {
+    if (token.is(Keyword::BeginMetadata)) return true;
+  }
+  return false;
+}
+
+Failure failExpecting(std::string_view expected, const Token& found) {
+  const bool hasText = found.kind == TokenClass::Keyword && !found.is(Keyword::UnknownCharacter);
+  return fail(msg::UnexpectedToken, hasText ? lex_KeywordText(found.keyword) : lex_ClassText(found.kind), expected);
+}
+
+std::optional<std::string> takeString(ScannedToken scanned) {
+  if (scanned.token.kind != TokenClass::String) return failExpecting(lex_ClassText(TokenClass::String), scanned.token);
+  if (scanned.unterminated) return fail(msg::UnterminatedString);
+  return std::move(scanned.token.text);
+}
+
+bool continues(std::string_view key, std::string_view previous) {
+  return !previous.empty() && key.size() > previous.size() && key.starts_with(previous) &&
+         key[previous.size()] == '\\' && isLineNumber(key.substr(previous.size() + 1));
+}
+
+// The backslash that the writer may have added does not count towards the length of a path.
+std::string withSingleSeparators(std::string_view key) {
+  if (!key.starts_with('\\')) return std::string(key);
+  std::string path;
+  for (const std::string_view name : str_Split(key, "\\")) path.append("\\").append(name);
+  return path;
+}
+
+}  // namespace
+
+bool meta_Save(const KeyTree& tree, FileHandle file, std::string_view prefix) {
+  std::string text = "begin_metadata\n";
+  appendChildren(text, tree, "", prefix);
+  return file_WriteText(file, text.append(prefix).append("end_metadata\n"));
+}
+
+bool meta_Load(KeyTree& tree, FileHandle file, MetadataStart start, std::string_view prefix) {
+  TokenReader reader(file, prefix);
+  if (start == MetadataStart::SkipToHeader && !skipToHeader(reader)) return !file_HasError(file);
+
+  std::string previous;
+  for (ScannedToken first = reader.next(); !first.token.is(Keyword::EndMetadata); first = reader.next()) {
+    const std::optional<std::string> key = takeString(first);
+    if (!key) return false;
+    if (const Token sign = reader.next().token; !sign.is(Keyword::Equals)) return failExpecting("=", sign);
+    const std::optional<std::string> value = takeString(reader.next());
+    if (!value) return false;
+
+    // A key that no tree can hold is passed over: it is no reason to refuse a table.
+    if (continues(*key, previous)) {
+      meta_AppendValue(tree, withSingleSeparators(previous), *value);
+    } else {
+      meta_SetValue(tree, withSingleSeparators(*key), *value);
+      previous = *key;
+    }
+  }
+  return true;
+}
+
+bool meta_LoadFile(KeyTree& tree, FileHandle file) {
+  const OpenFile open(file, FileMode::Read, FileUse::Stream);
+  return open && meta_Load(tree, file, MetadataStart::SkipToHeader);
+}
+
+}  // namespace zeph
