@@ -1,0 +1,27 @@
+// From a definition file to an open table. For closing see tables/registry/registry.h.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tables/registry/registry.h"
+
+namespace zeph {
+
+// The open table whose definition is that file.
+TableRef tab_FindOpenDefinition(std::string_view path);
+
+struct TableAlias {
+  std::string name;
+  TableRef open;  // The table of that name, when the file is open already.
+};
+
+// The name under which the file is or would be open. Fails when it cannot have the alias that is asked for.
+[[nodiscard]] std::optional<TableAlias> tab_MakeAlias(std::string_view path, std::string_view alias = {});
+
+// Opens a table, or takes one more hold on it when it is open. The extension may be left out; the search path is not
+// consulted (see path_FindTable). A failure ends with TableNotOpened and leaves nothing open.
+TableRef tab_OpenTable(std::string_view path, const OpenOptions& options = {});
+
+}  // namespace zeph

@@ -1,0 +1,36 @@
+// How the kinds of table that are served elsewhere plug in. Their rows and objects come through dat_RegisterStorage and
+// mapf_RegisterRemoteStorage. Any hook may be null.
+#pragma once
+
+namespace zeph {
+
+struct DataFile;
+struct TableDescriptor;
+struct TableRecord;
+
+struct TableHooks {
+  // Opens the image that `dataFile.file` names into `rasterRegistration`, and creates the map store.
+  bool (*openRaster)(TableDescriptor& descriptor) = nullptr;
+
+  // Sets `seamlessMembers` of a registered table. After a failure it goes on as an ordinary table.
+  bool (*openSeamless)(TableRecord& table) = nullptr;
+  // Releases the members. The table can still be read, but no longer found.
+  void (*closeSeamless)(TableRecord& table) = nullptr;
+  // Answers tab_GetObjectDescriptor.
+  TableDescriptor* (*seamlessDescriptor)(TableRecord& table) = nullptr;
+
+  // Sets `drilldown` of a registered table, whose `drillRecord` is filled in. The table stays open after a failure.
+  bool (*loadComponentMaps)(TableRecord& table) = nullptr;
+
+  // Puts a storage, prepared from `serverOptions` and `metadata`, into `dataFile.storage`, which is opened next.
+  bool (*loadConnectInfo)(TableDescriptor& descriptor) = nullptr;
+  // Brings `serverOptions` and `metadata` into the form in which they are about to be written, without passwords.
+  void (*storeConnectInfo)(TableDescriptor& descriptor) = nullptr;
+
+  // Drops the table from its database and deletes its row-id file: the last step of deleting an Access table.
+  bool (*dropAccessTable)(DataFile& data) = nullptr;
+};
+
+TableHooks& tab_Hooks();
+
+}  // namespace zeph
