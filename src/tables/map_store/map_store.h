@@ -84,7 +84,7 @@ void mapf_RegisterRemoteStorage(RemoteStorageOpener opener);
 
 [[nodiscard]] bool mapf_BeginAccess(MapStore& store, FileMode mode);
 
-// Writes the edits made so far. When that fails they are all undone, on the disk and in the store.
+// Writes the edits made so far. When that fails those not written yet are undone, on the disk and in the store.
 bool mapf_EndAccess(MapStore& store);
 
 class [[nodiscard]] MapStoreAccess {

@@ -13,7 +13,7 @@ namespace zeph {
 
 class MemTable;
 
-// Whether a read includes the points, the string or the chart items. Without them it is much faster.
+// Whether a read must include the points, the string or the chart items. A map file is much faster without them.
 enum class WithCoords : bool { No, Yes };
 
 struct ObjectCounts {

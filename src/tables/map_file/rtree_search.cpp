@@ -1,0 +1,118 @@
+#include "tables/map_file/rtree_search.h"
+
+#include <algorithm>
+
+#include "tables/map_file/record_objects.h"
+
+namespace zeph {
+namespace {
+
+// Cuts the node into four bands across its longer side, and runs through them in alternate directions.
+std::int64_t bandKey(const Rect32& node, const Rect32& entry) {
+  const std::int64_t width = (std::int64_t{node.x2} - node.x1) / 4;
+  const std::int64_t height = (std::int64_t{node.y2} - node.y1) / 4;
+  if (width == 0 || height == 0) return 0;
+
+  const Point32 centre = rect_Center32(entry);
+  const bool tall = width <= height;
+  const std::int64_t band = tall ? (std::int64_t{centre.y} - node.y1) / height : (std::int64_t{centre.x} - node.x1) / width;
+  const std::int64_t length = (tall ? node.x2 : node.y2) / 10;
+  const std::int64_t along = (tall ? centre.x : centre.y) / 10;
+  if (band % 2 == 0) return band * length + along;
+  return (band < 0 ? band - 1 : band + 1) * length - along;
+}
+
+// Of the record in the cursor.
+bool loadObject(const MapFile& file, RTreeReadCursor& cursor, WithCoords coords, MapObject& object) {
+  mapf_ObjectOf(file.styles, cursor.record, object);
+  if (coords == WithCoords::No || !object.coordsOmitted) return true;
+  if (!mapf_ReadCoordData(file, cursor.coords, cursor.record, object)) return false;
+  if (object.kind() == ObjType::Text) cs_Convert(object.text().string, file.charset, cs_SystemCharset());
+  return true;
+}
+
+}  // namespace
+
+RTreeSearch::RTreeSearch(const MapFile& file, const std::optional<Rect32>& area, WalkOrder order)
+    : file_(file), area_(area), order_(order), blocksLeft_(blk_Count(file)) {
+  if (file.roots.treeDepth > 0) pending_.push_back({{file.roots.rootRect, file.roots.treeRoot}, 0});
+}
+
+bool RTreeSearch::enter(const Pending& child) {
+  if (child.level >= file_.roots.treeDepth || blocksLeft_-- == 0) return mapf_FailDamaged(file_);
+  if (!blk_Read(file_, cursor_.block, child.entry.block)) return false;
+
+  if (cursor_.block.type() == BlockType::Objects) {
+    const auto leaf = rtree_DecodeLeaf(file_, cursor_.block);
+    if (!leaf) return false;
+    leaf_ = *leaf;
+    offset_ = LeafHeader::kSize;
+    return true;
+  }
+
+  if (!rtree_DecodeNode(file_, cursor_.block, node_)) return false;
+  if (order_ == WalkOrder::Bands && child.level == file_.roots.treeDepth - 2) {
+    std::ranges::stable_sort(node_, {}, [&](const RTreeEntry& entry) { return bandKey(child.entry.bounds, entry.bounds); });
+  }
+  for (auto entry = node_.rbegin(); entry != node_.rend(); ++entry) {
+    if (meets(entry->bounds)) pending_.push_back({*entry, child.level + 1});
+  }
+  return true;
+}
+
+WalkStep RTreeSearch::next(WithCoords coords, MapObject& object) {
+  for (;;) {
+    while (offset_ < leaf_.end()) {
+      const ByteSpan bytes = rtree_RecordAt(file_, cursor_.block, leaf_, offset_);
+      if (bytes.empty()) {
+        (void)mapf_FailDamaged(file_);
+        return WalkStep::Failed;
+      }
+      offset_ += bytes.size();
+      if (!mapf_IsKnownRecordCode(bytes[0]) || rtree_IsDeleted(bytes)) continue;
+      mapf_DecodeRecord(bytes, leaf_.base, cursor_.record);
+      if (!meets(mapf_RecordBounds(cursor_.record))) continue;
+      return loadObject(file_, cursor_, coords, object) ? WalkStep::Object : WalkStep::Failed;
+    }
+    if (pending_.empty()) return WalkStep::End;
+    const Pending child = pending_.back();
+    pending_.pop_back();
+    if (!enter(child)) return WalkStep::Failed;
+  }
+}
+
+std::optional<std::uint32_t> rtree_FindRecord(const MapFile& file, RTreeReadCursor& cursor, std::int32_t rowId) {
+  const auto position = mapf_IdGet(file, rowId);
+  if (!position || *position == 0) return position;
+
+  const std::uint32_t offset = *position % file.blockSize;
+  if (!blk_Read(file, cursor.block, *position - offset)) return std::nullopt;
+  const auto leaf = rtree_DecodeLeaf(file, cursor.block);
+  if (!leaf) return std::nullopt;
+
+  const ByteSpan bytes = rtree_RecordAt(file, cursor.block, *leaf, offset);
+  if (bytes.empty() || !mapf_IsKnownRecordCode(bytes[0]) || rtree_RowWord(bytes) != static_cast<std::uint32_t>(rowId)) {
+    return 0;
+  }
+  mapf_DecodeRecord(bytes, leaf->base, cursor.record);
+  return position;
+}
+
+bool rtree_FetchByRow(const MapFile& file, RTreeReadCursor& cursor, std::int32_t rowId, WithCoords coords,
+                      MapObject& object) {
+  return rtree_FindRecord(file, cursor, rowId).value_or(0) != 0 && loadObject(file, cursor, coords, object);
+}
+
+Rect32 rtree_SampleBounds(const MapFile& file) {
+  RTreeEntry entry{file.roots.rootRect, file.roots.treeRoot};
+  BlockBuffer buffer;
+  RTreeNode node;
+  for (int level = 1; level < file.roots.treeDepth; ++level) {
+    if (!blk_Read(file, buffer, entry.block) || buffer.type() != BlockType::Node) break;
+    if (!rtree_DecodeNode(file, buffer, node)) break;
+    entry = node[node.size() / 2];
+  }
+  return entry.bounds;
+}
+
+}  // namespace zeph

@@ -1,0 +1,57 @@
+// Finding objects in a map file: by area through the R-tree, and by row through the .ID file.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "tables/map_file/tree_blocks.h"
+#include "tables/map_store/object_storage.h"
+
+namespace zeph {
+
+// What reading needs besides the file. Keeping it from one object to the next saves reading blocks again.
+struct RTreeReadCursor {
+  BlockBuffer block;
+  BlockBuffer coords;
+  Record record;
+};
+
+// Depth first over the objects whose bounds meet an area. Records of a later version are passed over.
+class RTreeSearch final : public ObjectWalk {
+ public:
+  RTreeSearch(const MapFile& file, const std::optional<Rect32>& area, WalkOrder order);
+
+  WalkStep next(WithCoords coords, MapObject& object) override;
+
+ private:
+  struct Pending {
+    RTreeEntry entry;
+    int level;  // 0 at the root
+  };
+
+  [[nodiscard]] bool enter(const Pending& child);
+  bool meets(const Rect32& bounds) const { return !area_ || rect_Overlap32(bounds, *area_); }
+
+  const MapFile& file_;
+  std::optional<Rect32> area_;
+  WalkOrder order_;
+  std::vector<Pending> pending_;  // the next block to visit is last
+  std::uint32_t blocksLeft_;
+  RTreeNode node_;
+  RTreeReadCursor cursor_;
+  LeafHeader leaf_;
+  std::uint32_t offset_ = LeafHeader::kSize;  // of the leaf's next record
+};
+
+[[nodiscard]] bool rtree_FetchByRow(const MapFile& file, RTreeReadCursor& cursor, std::int32_t rowId, WithCoords coords,
+                                    MapObject& object);
+
+// Leaves the row's record in the cursor and returns its position. 0 when the row has none: the .ID file names none, or
+// one that is deleted, another row's or of a later version.
+[[nodiscard]] std::optional<std::uint32_t> rtree_FindRecord(const MapFile& file, RTreeReadCursor& cursor,
+                                                            std::int32_t rowId);
+
+// The bounds of the object block in the middle of the tree.
+Rect32 rtree_SampleBounds(const MapFile& file);
+
+}  // namespace zeph
