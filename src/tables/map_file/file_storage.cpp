@@ -158,7 +158,8 @@ std::optional<StoredEdit> FileStorage::replace(const MapObject& object, std::int
 std::optional<StoredEdit> FileStorage::remove(std::int32_t rowId) { return edit(true, nullptr, rowId); }
 
 bool FileStorage::savePending() {
-  const bool pending = header_.changed || file_.ids.hasChanges() || file_.blocks.needsRepair() || file_.ids.needsRepair();
+  const bool pending =
+      header_.changed || file_.ids.hasChanges() || file_.blocks.needsRepair() || file_.ids.needsRepair();
   bool reloaded = false;
   return !loaded_ || !pending || (beginAccess(FileMode::ReadWrite, reloaded) && endAccess(reloaded));
 }
@@ -177,8 +178,7 @@ bool FileStorage::deleteFiles() {
 bool FileStorage::copyFiles(std::string_view path) {
   const File id = file_Register(path, FileType::ObjectPositions);
   const File map = file_Register(path, FileType::Map);
-  return id && map && savePending() && file_Copy(file_.ids.handle(), id) &&
-         file_Copy(file_.blocks.handle(), map);
+  return id && map && savePending() && file_Copy(file_.ids.handle(), id) && file_Copy(file_.blocks.handle(), map);
 }
 
 }  // namespace zeph

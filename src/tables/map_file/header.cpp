@@ -43,8 +43,9 @@ constexpr std::size_t kAffineFlagAt = 256;
 constexpr std::size_t kAffineAt = 264;
 
 constexpr StyleKind kCountedStyles[] = {StyleKind::Pen, StyleKind::Brush, StyleKind::Symbol, StyleKind::Name};
-constexpr double DatumInfo::*kDatumFields[] = {&DatumInfo::dx, &DatumInfo::dy, &DatumInfo::dz,    &DatumInfo::rx,
-                                               &DatumInfo::ry, &DatumInfo::rz, &DatumInfo::scale, &DatumInfo::primeMeridian};
+constexpr double DatumInfo::*kDatumFields[] = {&DatumInfo::dx,    &DatumInfo::dy,           &DatumInfo::dz,
+                                               &DatumInfo::rx,    &DatumInfo::ry,           &DatumInfo::rz,
+                                               &DatumInfo::scale, &DatumInfo::primeMeridian};
 constexpr double Affine::*kAffineFields[] = {&Affine::a, &Affine::b, &Affine::c, &Affine::d, &Affine::e, &Affine::f};
 
 constexpr Rect32 kWholeRange = {-INT32_MAX, -INT32_MAX, INT32_MAX, INT32_MAX};

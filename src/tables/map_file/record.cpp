@@ -180,9 +180,7 @@ void layOutOwnFields(Fields& fields, AnyRecord& record) {
       fields.skip(1);
       fields.template number<std::uint8_t>(record.flags);
       return fields.point(record.point);
-    case RecordKind::Line:
-      fields.point(record.point);
-      return fields.point(record.end);
+    case RecordKind::Line: fields.point(record.point); return fields.point(record.end);
     case RecordKind::Arc:
       fields.template number<std::int16_t>(record.angle);
       fields.template number<std::int16_t>(record.endAngle);
@@ -193,12 +191,8 @@ void layOutOwnFields(Fields& fields, AnyRecord& record) {
     case RecordKind::Region:
     case RecordKind::LongRegion: return layOutPoly(fields, record);
     case RecordKind::Text: return layOutText(fields, record);
-    case RecordKind::RoundedRectangle:
-      fields.length(record.width);
-      return fields.length(record.height);
-    case RecordKind::Frame:
-      fields.template number<std::uint32_t>(record.flags);
-      return fields.bytes(record.frameText);
+    case RecordKind::RoundedRectangle: fields.length(record.width); return fields.length(record.height);
+    case RecordKind::Frame: fields.template number<std::uint32_t>(record.flags); return fields.bytes(record.frameText);
     case RecordKind::PieChart:
     case RecordKind::BarChart: return layOutChart(fields, record);
     case RecordKind::Rectangle:

@@ -15,7 +15,8 @@ std::int64_t bandKey(const Rect32& node, const Rect32& entry) {
 
   const Point32 centre = rect_Center32(entry);
   const bool tall = width <= height;
-  const std::int64_t band = tall ? (std::int64_t{centre.y} - node.y1) / height : (std::int64_t{centre.x} - node.x1) / width;
+  const std::int64_t band =
+      tall ? (std::int64_t{centre.y} - node.y1) / height : (std::int64_t{centre.x} - node.x1) / width;
   const std::int64_t length = (tall ? node.x2 : node.y2) / 10;
   const std::int64_t along = (tall ? centre.x : centre.y) / 10;
   if (band % 2 == 0) return band * length + along;
@@ -52,7 +53,8 @@ bool RTreeSearch::enter(const Pending& child) {
 
   if (!rtree_DecodeNode(file_, cursor_.block, node_)) return false;
   if (order_ == WalkOrder::Bands && child.level == file_.roots.treeDepth - 2) {
-    std::ranges::stable_sort(node_, {}, [&](const RTreeEntry& entry) { return bandKey(child.entry.bounds, entry.bounds); });
+    std::ranges::stable_sort(node_, {},
+                             [&](const RTreeEntry& entry) { return bandKey(child.entry.bounds, entry.bounds); });
   }
   for (auto entry = node_.rbegin(); entry != node_.rend(); ++entry) {
     if (meets(entry->bounds)) pending_.push_back({*entry, child.level + 1});
