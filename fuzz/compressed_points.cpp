@@ -1,0 +1,19 @@
+// The input is the point file of a compressed-point table.
+#include "tables/data/compressed_points.h"
+
+#include "support/fuzz.h"
+#include "support/temp_folder.h"
+
+namespace zeph {
+
+void fuzz(ByteSpan input) {
+  const test::TempFolder folder;
+  folder.write("t.cpf", asText(input));
+  const auto file = cpf_Open(folder.write("t.TAB", R"(begin_metadata "\IsCompressedPoints" = "TRUE" end_metadata)"));
+  if (!file) return;
+
+  fuzzRequire(file->bounds.x1 <= file->bounds.x2 && file->bounds.y1 <= file->bounds.y2, "the bounds are normalised");
+  for (const char* key : {"0", "1", "2", "1000", "2147483647"}) cpf_ReadPoint(*file, key);
+}
+
+}  // namespace zeph
