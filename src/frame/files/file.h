@@ -143,7 +143,8 @@ std::optional<Bytes> file_ReadAll(FileHandle file);
 
 // --- Attach and detach ---
 
-inline constexpr std::size_t kDefaultCacheBlocks = 16384;
+// 32 MB at most, which holds the index of a table of a million rows.
+inline constexpr std::size_t kDefaultCacheBlocks = 65536;
 
 // Finds the temporary directory and sets how many 512-byte blocks the cache may grow to.
 void file_Startup(std::size_t cacheBlocks = kDefaultCacheBlocks);

@@ -63,10 +63,7 @@ FileLayer& fileLayer() {
 
 void file_Startup(std::size_t cacheBlocks) {
   file_Shutdown();
-  auto fresh = std::make_unique<FileLayer>();
-  fresh->cache = BlockCache(cacheBlocks);
-  fresh->temporaryDirectory = sys_TemporaryDirectory();
-  layer = fresh.release();
+  layer = new FileLayer{.cache = BlockCache(cacheBlocks), .temporaryDirectory = sys_TemporaryDirectory()};
 }
 
 void file_Shutdown() {

@@ -40,7 +40,7 @@ struct FileSlot {
 };
 
 struct FileLayer {
-  BlockCache cache{kDefaultCacheBlocks};
+  BlockCache cache;
   std::vector<std::unique_ptr<FileSlot>> slots;  // null where a handle is free
   int openFiles = 0;
   bool retriesBusyFiles = true;
