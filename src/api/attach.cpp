@@ -12,6 +12,7 @@
 #include "frame/libraries.h"
 #include "frame/styles/default_styles.h"
 #include "frame/text/collation.h"
+#include "tables/memory/memory_storages.h"
 
 namespace zeph {
 namespace {
@@ -28,6 +29,7 @@ bool dll_Attach() {
   if (!csys_RegisterDefaultPooled()) return false;
   if (!cs_Setup()) return false;
   if (!sty_BuildDefaults()) return false;
+  dat_RegisterStorage(DataFileKind::Memory, [] { return mtab_OpenRows(); });
 
   return true;
 }
