@@ -1,6 +1,7 @@
 #include "geometry/coord_block.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/byte_io.h"
@@ -27,7 +28,11 @@ bool obj_IsValidCoordBlock(const CoordBlock& block) {
   };
   if (runsFillPoints(block.sections)) return true;
 
-  std::vector<ObjectSection> sorted = block.sections;
+  // Every object read from a file passes here, so the usual few sections are sorted without allocating.
+  std::array<ObjectSection, 32> few;
+  std::vector<ObjectSection> many(block.sections.size() > few.size() ? block.sections.size() : 0);
+  const auto sorted = many.empty() ? std::span(few).first(block.sections.size()) : std::span(many);
+  std::copy(block.sections.begin(), block.sections.end(), sorted.begin());
   std::sort(sorted.begin(), sorted.end(), [](const ObjectSection& a, const ObjectSection& b) {
     return std::pair(a.firstPoint, a.pointCount) < std::pair(b.firstPoint, b.pointCount);
   });

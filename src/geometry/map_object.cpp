@@ -40,7 +40,13 @@ void MapObject::setKind(ObjType kind) {
     case ObjType::Arc: shape_.emplace<ArcShape>(); break;
     case ObjType::Polyline:
     case ObjType::Region: shape_.emplace<PolyShape>(); break;
-    case ObjType::Text: shape_.emplace<TextShape>(); break;
+    case ObjType::Text: {
+      auto* old = std::get_if<TextShape>(&shape_);
+      std::string storage = old ? std::move(old->string) : std::string();
+      storage.clear();
+      shape_.emplace<TextShape>().string = std::move(storage);
+      break;
+    }
     case ObjType::RoundedRectangle: shape_.emplace<RoundedShape>(); break;
     case ObjType::Frame: shape_.emplace<FrameShape>(); break;
     case ObjType::PieChart: shape_.emplace<PieShape>(); break;

@@ -38,7 +38,7 @@ class MapObject {
   // An empty object with the default style of its kind.
   explicit MapObject(ObjType kind) { reset(kind); }
 
-  // Makes this equal to MapObject(kind), keeping the capacity of `coords`.
+  // Makes this equal to MapObject(kind), keeping the capacity of `coords` and of a text's string.
   void reset(ObjType kind);
 
   // Empties the geometry for a new kind, but keeps the pen, the brush, `mbr` and `user`.

@@ -12,7 +12,9 @@ using Ids = std::vector<std::int32_t>;
 // A table with both sides.
 class MemoryTable : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dat_CreateFile(data, columns) && access.emplace(data, FileMode::ReadWrite) && createStore()); }
+  void SetUp() override {
+    ASSERT_TRUE(dat_CreateFile(data, columns) && access.emplace(data, FileMode::ReadWrite) && createStore());
+  }
 
   bool createStore() {
     return mapf_Create(store, MapStoreKind::Memory, csys_InitDefaultLonLat(), {.rows = mtab_GetRows(data)});
