@@ -1,0 +1,53 @@
+/* Drawing a map on a context (device.h), and saving the picture.
+ *
+ * The drawing functions take an output context and an attribute context, which measures text; they are usually the
+ * same. They paint no background. What goes wrong is left in the current error store. */
+#ifndef ZEPH_DRAWING_H
+#define ZEPH_DRAWING_H
+
+#include "zeph/device.h"
+#include "zeph/types.h"
+
+enum { ZEPH_DRAW_ALL = 0, ZEPH_DRAW_MAP_ONLY = 1, ZEPH_DRAW_SELECTION_ONLY = 2 };
+
+/* Draws the part of the map within `rect`, in window coordinates, or all of it for null. `x` and `y` are kept with the
+ * map and move nothing. `last` is 0 only when more parts of the same picture follow, whose labels must fit with
+ * these. */
+ZEPH_API void CVDrawMap(ZephMap map, ZephContext output, ZephContext attribute, int16_t x, int16_t y,
+                        const ZephRect32* rect, uint16_t mode, ZephBool last);
+
+/* Draws one layer, with its labels when asked, and then the selection. */
+ZEPH_API void CVDrawLayer(ZephMap map, ZephLayer layer, ZephContext output, ZephContext attribute, int16_t x, int16_t y,
+                          const ZephRect32* rect, ZephBool labels);
+
+/* ---- Showing a long drawing as it grows. The setting is shared by all maps. */
+
+/* While a map is drawn, copies `rect` from the source context to the target every `interval` hundredths of a second. */
+ZEPH_API void CVSetIncrementalDraw(const ZephContext* target, const ZephContext* source, const ZephRect32* rect,
+                                   uint32_t interval);
+
+/* Copies now, if there is a target. */
+ZEPH_API void CVFlushIncrementalDraw(void);
+
+/* Forgets the target. */
+ZEPH_API void CVTrelmNoIncDraw(void);
+
+/* ---- Image files */
+
+enum {
+  ZEPH_IMAGE_GIF = 2,  /* 8 bits */
+  ZEPH_IMAGE_JPEG = 3, /* 24 bits */
+  ZEPH_IMAGE_TIFF = 4, /* the bitmap's depth, at least 8 bits */
+  ZEPH_IMAGE_PNG = 5,  /* the bitmap's depth */
+  ZEPH_IMAGE_BMP = 6   /* the bitmap's depth, at least 8 bits */
+};
+
+/* Saves a bitmap as an image file, replacing it. A null bitmap succeeds and writes nothing. `map`, `context` and
+ * `version` make no difference, and may be null and 0. */
+ZEPH_API ZephBool CVExportMapLeadTools(ZephMap map, ZephBitmap bitmap, ZephContext context, const char* path,
+                                       int16_t format, ZephBool version);
+
+/* Does nothing: the encoders are part of the library, and there is nothing to unload. */
+ZEPH_API void CVFreeLeadTools(void);
+
+#endif
