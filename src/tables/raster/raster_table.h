@@ -1,0 +1,64 @@
+// Raster tables: an image, tied to the ground by control points. The table's integer coordinates are its pixels.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "csys/coord_sys.h"
+#include "geometry/affine_fit.h"
+#include "platform/device/primitives.h"
+
+namespace zeph {
+
+class DeviceContext;
+class RasterImage;
+struct CSysConverter;
+struct TableDescriptor;
+struct TableRecord;
+
+inline constexpr int kNeutralDisplayValue = 50;
+
+// What a definition file says about an image. Destroying it closes the image.
+struct RasterRegistration {
+  std::vector<ControlPoint> controlPoints;
+  std::optional<CoordSys> coordSys;  // Adjusted by the affine that fits the control points, if one does.
+
+  int brightness = kNeutralDisplayValue;  // 0 to 100
+  int contrast = kNeutralDisplayValue;    // 0 to 100
+  bool grey = false;
+  std::optional<Rgb> transparent;
+
+  std::shared_ptr<RasterImage> image;  // While the table is open.
+};
+
+// Opens the image into the registration, and gives the descriptor a map store that has its system and its bounds. The
+// descriptor then takes the registration.
+[[nodiscard]] bool ras_OpenTable(std::string_view imagePath, TableDescriptor& descriptor,
+                                 RasterRegistration& registration);
+
+// Draws the part of the image that lies in a logical rectangle of the context. The converter joins the display to the
+// table's system. False when nothing was drawn.
+bool ras_DrawTable(DeviceContext& context, const Rect16& area, const CSysConverter& converter,
+                   const TableDescriptor& descriptor);
+
+// ---- The colours of the images that a map shows
+
+// Any address that stands for the map, and the same one in every call.
+using RasterWindow = const void*;
+
+// An image also leaves every window when it closes.
+bool ras_AddImagePalette(const TableRecord& table, RasterWindow window);
+bool ras_ReleaseLayerImage(const TableRecord& table, RasterWindow window);
+// For a map that is being destroyed.
+void ras_ForgetWindow(RasterWindow window);
+
+// Valid until the images of the window change; true-colour images add nothing to it. Null while no image is open at
+// all, and, with a message, when the window has none.
+const std::vector<Rgb>* ras_GetPalette(RasterWindow window);
+
+// Makes room for those colours in a paletted context, leaving what is drawn there as it looks. True when it did.
+bool ras_RealizePalette(RasterWindow window, DeviceContext& context);
+
+}  // namespace zeph
