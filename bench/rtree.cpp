@@ -1,12 +1,10 @@
 // The map file's R-tree against SQLite's R*Tree, both on a file and neither waiting for the device.
-#include <sqlite3.h>
-
-#include <cstdio>
-#include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "harness.h"
+#include "sqlite_peer.h"
 #include "support/map_stores.h"
 
 namespace zeph::bench {
@@ -64,61 +62,34 @@ class Ours {
 
 class Peer {
  public:
-  void create() {
-    const std::string path = folder_ / "peer.db";
-    database_.reset();
-    std::remove(path.c_str());
-    sqlite3* opened = nullptr;
-    sqlite3_open(path.c_str(), &opened);
-    database_.reset(opened);
-    run("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA cache_size = -65536;"
-        "CREATE VIRTUAL TABLE points USING rtree_i32(id, x1, x2, y1, y2)");
-  }
+  void create() { database_.emplace().run("CREATE VIRTUAL TABLE points USING rtree_i32(id, x1, x2, y1, y2)"); }
 
   void insert(const std::vector<Point32>& points) {
-    run("BEGIN");
-    const Statement insert = prepare("INSERT INTO points VALUES (?1, ?2, ?2, ?3, ?3)");
+    database_->run("BEGIN");
+    const SqlitePeer::Statement insert = database_->prepare("INSERT INTO points VALUES (?1, ?2, ?2, ?3, ?3)");
     std::int32_t row = 0;
     for (const Point32 point : points) {
-      bind(insert, {++row, point.x, point.y});
+      SqlitePeer::bind(insert, {++row, point.x, point.y});
       require(sqlite3_step(insert.get()) == SQLITE_DONE, "the peer inserts");
     }
-    run("COMMIT");
+    database_->run("COMMIT");
   }
 
   Hits search(const std::vector<Point32>& corners, std::int32_t side) {
-    run("BEGIN");
-    const Statement select = prepare("SELECT id FROM points WHERE x2 >= ? AND y2 >= ? AND x1 <= ? AND y1 <= ?");
+    database_->run("BEGIN");
+    const SqlitePeer::Statement select =
+        database_->prepare("SELECT id FROM points WHERE x2 >= ? AND y2 >= ? AND x1 <= ? AND y1 <= ?");
     Hits hits;
     for (const Point32 at : corners) {
-      bind(select, {at.x, at.y, at.x + side, at.y + side});
+      SqlitePeer::bind(select, {at.x, at.y, at.x + side, at.y + side});
       while (sqlite3_step(select.get()) == SQLITE_ROW) hits.add(sqlite3_column_int64(select.get(), 0));
     }
-    run("COMMIT");
+    database_->run("COMMIT");
     return hits;
   }
 
  private:
-  using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
-
-  void run(const char* sql) {
-    require(sqlite3_exec(database_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
-  }
-
-  Statement prepare(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    require(sqlite3_prepare_v2(database_.get(), sql, -1, &statement, nullptr) == SQLITE_OK, sql);
-    return {statement, sqlite3_finalize};
-  }
-
-  static void bind(const Statement& statement, std::initializer_list<std::int32_t> values) {
-    sqlite3_reset(statement.get());
-    int parameter = 0;
-    for (const std::int32_t value : values) sqlite3_bind_int(statement.get(), ++parameter, value);
-  }
-
-  test::TempFolder folder_;
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database_{nullptr, sqlite3_close};
+  std::optional<SqlitePeer> database_;
 };
 
 template <class Index>
