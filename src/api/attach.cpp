@@ -12,6 +12,7 @@
 #include "frame/libraries.h"
 #include "frame/styles/default_styles.h"
 #include "frame/text/collation.h"
+#include "tables/access/access_storage.h"
 #include "tables/memory/memory_storages.h"
 
 namespace zeph {
@@ -30,6 +31,7 @@ bool dll_Attach() {
   if (!cs_Setup()) return false;
   if (!sty_BuildDefaults()) return false;
   dat_RegisterStorage(DataFileKind::Memory, [] { return mtab_OpenRows(); });
+  dat_RegisterStorage(DataFileKind::Access, dao_NewStorage);
 
   return true;
 }
