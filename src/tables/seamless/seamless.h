@@ -11,6 +11,7 @@
 namespace zeph {
 
 struct SeamlessInfo;
+struct SeamlessMember;
 struct TableDescriptor;
 struct TableRecord;
 
@@ -29,7 +30,7 @@ TableRecord* seam_MemberTable(TableRecord& table, std::string_view path);
 TableRecord* seam_MemberAtCurrentRow(TableRecord& table);
 
 // What tab_GetObjectDescriptor answers for a seamless table: its own descriptor while it is set to "index only", as
-// it is from the start, and otherwise that of its first open member.
+// it is from the start, and otherwise that of its first member.
 TableDescriptor* seam_ObjectDescriptor(TableRecord& table);
 // Returns the previous setting. Does nothing to a table that is not seamless.
 bool seam_SetIndexOnly(TableRecord& table, bool indexOnly);
@@ -65,17 +66,19 @@ class SeamlessView {
   // The members of the last build, each once, in drawing order.
   std::vector<TableRecord*> members() const;
   // Whether the table is one of those, or takes its objects from one.
-  bool hasTable(TableRecord& table) const;
+  bool hasTable(const TableRecord& table) const;
 
   // Keeps an open member open wherever the view goes, or gives up one such hold. Any other table is ignored.
-  void holdMember(const TableRecord& member, bool hold);
+  void holdMember(const TableRecord& table, bool hold);
 
  private:
-  struct Hold;
+  using Members = std::vector<std::shared_ptr<SeamlessMember>>;
+
+  void release(Members& members);
 
   std::weak_ptr<SeamlessInfo> info_;
-  std::vector<Hold> inView_;
-  std::vector<Hold> kept_;
+  Members inView_;
+  Members kept_;
 };
 
 }  // namespace zeph
