@@ -14,7 +14,8 @@ constexpr int kBusyMilliseconds = 4000;
 }  // namespace
 
 bool AccessDatabase::open(const std::string& path, std::string_view password, bool readOnly) {
-  if (!sys_FileStatus(path)) return failWith(AccessErrorCode::FileNotFound, "The database " + path + " does not exist.");
+  if (!sys_FileStatus(path))
+    return failWith(AccessErrorCode::FileNotFound, "The database " + path + " does not exist.");
   // With a write-ahead log the file's time would not tell when it last changed.
   if (connect(path, readOnly) && checkPassword(password) && (isReadOnly() || execute("PRAGMA journal_mode = DELETE"))) {
     return true;
@@ -58,7 +59,8 @@ bool AccessDatabase::checkPassword(std::string_view password) {
   if (!findTable("ZephSysPassword")) return error_.code == AccessErrorCode::NoSuchTable;
 
   std::string hash;
-  if (!query("SELECT hash FROM ZephSysPassword LIMIT 1", {}, [&](const auto& row) { hash = row.text(0); })) return false;
+  if (!query("SELECT hash FROM ZephSysPassword LIMIT 1", {}, [&](const auto& row) { hash = row.text(0); }))
+    return false;
   return db_PasswordMatches(password, hash) ||
          failWith(AccessErrorCode::WrongPassword, "The password is not that of the database.");
 }

@@ -53,11 +53,12 @@ AccessRecordset::AccessRecordset(AccessDatabase& database, std::string table, st
 std::optional<std::vector<std::int32_t>> AccessRecordset::keys() {
   const std::string key = db_QuoteName(keyName_);
   std::vector<std::int32_t> keys;
-  const bool listed = database_.query(
-      "SELECT DISTINCT " + key + " FROM " + db_QuoteName(table_) + " WHERE " + key + " > 0 ORDER BY 1", {},
-      [&](const auto& row) {
-        if (holdsWhole<std::int32_t>(row.value(0))) keys.push_back(static_cast<std::int32_t>(row.integer(0)));
-      });
+  const bool listed =
+      database_.query("SELECT DISTINCT " + key + " FROM " + db_QuoteName(table_) + " WHERE " + key + " > 0 ORDER BY 1",
+                      {}, [&](const auto& row) {
+                        if (holdsWhole<std::int32_t>(row.value(0)))
+                          keys.push_back(static_cast<std::int32_t>(row.integer(0)));
+                      });
   return listed ? std::optional(std::move(keys)) : std::nullopt;
 }
 
@@ -76,7 +77,8 @@ std::optional<AccessRecord> AccessRecordset::seek(std::int32_t key) {
   record.reserve(fields_.size());
   const AccessValue parameter = std::int64_t{key};
   const bool ran = seek_.run({&parameter, 1}, [&](const auto& row) {
-    for (const AccessField& field : fields_) record.push_back(typed(row.value(static_cast<int>(record.size())), field.type));
+    for (const AccessField& field : fields_)
+      record.push_back(typed(row.value(static_cast<int>(record.size())), field.type));
   });
   if (ran && !record.empty()) return record;
   ran ? failNoRecord() : database_.failFromConnection();
@@ -108,7 +110,8 @@ bool AccessRecordset::edit(std::int32_t key, std::span<const AccessFieldValue> v
     assignments += (assignments.empty() ? "" : ", ") + db_QuoteName(fields_[item.field].name) + " = ?";
     parameters.push_back(item.value);
   }
-  return checkFit(values) && change("UPDATE " + db_QuoteName(table_) + " SET " + assignments, std::move(parameters), key);
+  return checkFit(values) &&
+         change("UPDATE " + db_QuoteName(table_) + " SET " + assignments, std::move(parameters), key);
 }
 
 bool AccessRecordset::erase(std::int32_t key) { return change("DELETE FROM " + db_QuoteName(table_), {}, key); }
@@ -119,7 +122,8 @@ bool AccessRecordset::checkFit(std::span<const AccessFieldValue> values) {
     const auto* text = std::get_if<std::string>(&item.value);
     const bool tooLong = text && field.size > 0 && std::cmp_greater(text->size(), field.size);
     if (tooLong || !(suits(item.value, field.type) || std::holds_alternative<std::monostate>(item.value))) {
-      return database_.failWith(AccessErrorCode::ValueDoesNotFit, "The value does not fit the field " + field.name + '.');
+      return database_.failWith(AccessErrorCode::ValueDoesNotFit,
+                                "The value does not fit the field " + field.name + '.');
     }
   }
   return true;

@@ -20,14 +20,22 @@ struct TypeName {
 
 // The first name of each type is the one that is written.
 constexpr auto kTypeNames = std::to_array<TypeName>({
-    {"BOOLEAN", AccessFieldType::Boolean}, {"BYTE", AccessFieldType::Byte},
-    {"SMALLINT", AccessFieldType::Integer}, {"INTEGER", AccessFieldType::Long},
-    {"INT", AccessFieldType::Long},        {kCounterType, AccessFieldType::Long},
-    {"CURRENCY", AccessFieldType::Currency}, {"SINGLE", AccessFieldType::Single},
-    {"DOUBLE", AccessFieldType::Double},   {"REAL", AccessFieldType::Double},
-    {"FLOAT", AccessFieldType::Double},    {"DATETIME", AccessFieldType::Date},
-    {"BLOB", AccessFieldType::Binary},     {"TEXT", AccessFieldType::Text},
-    {"VARCHAR", AccessFieldType::Text},    {"CHAR", AccessFieldType::Text},
+    {"BOOLEAN", AccessFieldType::Boolean},
+    {"BYTE", AccessFieldType::Byte},
+    {"SMALLINT", AccessFieldType::Integer},
+    {"INTEGER", AccessFieldType::Long},
+    {"INT", AccessFieldType::Long},
+    {kCounterType, AccessFieldType::Long},
+    {"CURRENCY", AccessFieldType::Currency},
+    {"SINGLE", AccessFieldType::Single},
+    {"DOUBLE", AccessFieldType::Double},
+    {"REAL", AccessFieldType::Double},
+    {"FLOAT", AccessFieldType::Double},
+    {"DATETIME", AccessFieldType::Date},
+    {"BLOB", AccessFieldType::Binary},
+    {"TEXT", AccessFieldType::Text},
+    {"VARCHAR", AccessFieldType::Text},
+    {"CHAR", AccessFieldType::Text},
     {"CLOB", AccessFieldType::Memo},
 });
 

@@ -278,7 +278,8 @@ std::optional<RowId> AccessStorage::append(DataFile& data, ConstColumnSpan colum
 }
 
 bool AccessStorage::write(DataFile& data, ConstColumnSpan columns, RowId row) {
-  if (!records_ || row < 1 || row > rows_->rowCount() + 1 || !writeRecord(columns, row)) return fail(msg::DatabaseRowNotWritten, std::to_string(row));
+  if (!records_ || row < 1 || row > rows_->rowCount() + 1 || !writeRecord(columns, row))
+    return fail(msg::DatabaseRowNotWritten, std::to_string(row));
   data.recordCount = rows_->rowCount();
   return true;
 }

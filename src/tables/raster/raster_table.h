@@ -1,42 +1,21 @@
 // Raster tables: an image, tied to the ground by control points. The table's integer coordinates are its pixels.
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string_view>
 #include <vector>
 
-#include "csys/coord_sys.h"
-#include "geometry/affine_fit.h"
+#include "csys/rect.h"
 #include "platform/device/primitives.h"
 
 namespace zeph {
 
 class DeviceContext;
-class RasterImage;
 struct CSysConverter;
 struct TableDescriptor;
 struct TableRecord;
 
-inline constexpr int kNeutralDisplayValue = 50;
-
-// What a definition file says about an image. Destroying it closes the image.
-struct RasterRegistration {
-  std::vector<ControlPoint> controlPoints;
-  std::optional<CoordSys> coordSys;  // Adjusted by the affine that fits the control points, if one does.
-
-  int brightness = kNeutralDisplayValue;  // 0 to 100
-  int contrast = kNeutralDisplayValue;    // 0 to 100
-  bool grey = false;
-  std::optional<Rgb> transparent;
-
-  std::shared_ptr<RasterImage> image;  // While the table is open.
-};
-
-// Opens the image into the registration, and gives the descriptor a map store that has its system and its bounds. The
-// descriptor then takes the registration.
-[[nodiscard]] bool ras_OpenTable(std::string_view imagePath, TableDescriptor& descriptor,
-                                 RasterRegistration& registration);
+// Opens the image that `dataFile.file` names into the descriptor's registration, where it stays for as long as that
+// does, and creates a map store that has the image's system and bounds.
+[[nodiscard]] bool ras_OpenTable(TableDescriptor& descriptor);
 
 // Draws the part of the image that lies in a logical rectangle of the context. The converter joins the display to the
 // table's system. False when nothing was drawn.

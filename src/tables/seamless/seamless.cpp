@@ -61,7 +61,8 @@ TableRef openMemberTable(const TableRecord& index, std::string_view path) {
 }
 
 MemberPtr findMember(const SeamlessInfo& info, const TableRecord* table) {
-  const auto found = std::ranges::find(info.members, table, [](const MemberPtr& member) { return member->table.get(); });
+  const auto found =
+      std::ranges::find(info.members, table, [](const MemberPtr& member) { return member->table.get(); });
   return found != info.members.end() ? *found : nullptr;
 }
 

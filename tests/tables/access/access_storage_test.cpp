@@ -77,10 +77,11 @@ TEST_F(AccessStorageTest, StoresEveryTypeOfColumn) {
   EXPECT_EQ(table.data.settings.tableName, "all");
   EXPECT_EQ(table.columns[2].type, ValueKind::Float);
 
-  ASSERT_TRUE(put(table, {Value::ofText("caf\xE9 noir"), Value::ofFloat(12.3456), Value::ofFloat(0.125), Value::ofInteger(-70000),
-                          Value::ofInteger(-3), Value::ofDate({1900, 1, 1}), Value::ofLogical(true)}));
-  ASSERT_TRUE(put(table, {Value::ofText(""), Value::ofFloat(-2), Value::ofFloat(3), Value::ofInteger(0), Value::ofInteger(0),
-                          Value::ofDate({}), Value::ofLogical(false)}));
+  ASSERT_TRUE(put(
+      table, {Value::ofText("caf\xE9 noir"), Value::ofFloat(12.3456), Value::ofFloat(0.125), Value::ofInteger(-70000),
+              Value::ofInteger(-3), Value::ofDate({1900, 1, 1}), Value::ofLogical(true)}));
+  ASSERT_TRUE(put(table, {Value::ofText(""), Value::ofFloat(-2), Value::ofFloat(3), Value::ofInteger(0),
+                          Value::ofInteger(0), Value::ofDate({}), Value::ofLogical(false)}));
   EXPECT_THAT(sql("SELECT _Table, price, ratio, big, small, day, open, ZEPH_ID FROM \"all\""),
               ElementsAre("caf\xE9 |123456|0.125|-70000|-3|2|1|1", "null|-20000|3.0|0|0|null|0|2"));
   EXPECT_THAT(table.rows(), ElementsAre("caf\xE9|12.3456|0.125|-70000|-3|19000101|T", "|-2|3|0|0||F"));
@@ -108,7 +109,8 @@ TEST_F(AccessStorageTest, RowNumbersSurviveChangesFromOutside) {
 }
 
 TEST_F(AccessStorageTest, TableWithoutACounterGetsOneUnlessReadOnly) {
-  makeOutside("CREATE TABLE towns (name VARCHAR(10), photo BLOB); INSERT INTO towns VALUES ('Ayr', x'00'), ('Bath', null)");
+  makeOutside(
+      "CREATE TABLE towns (name VARCHAR(10), photo BLOB); INSERT INTO towns VALUES ('Ayr', x'00'), ('Bath', null)");
   const auto before = folder.snapshot();
   EXPECT_THAT(townRows(true), ElementsAre("Ayr", "Bath"));
   EXPECT_EQ(folder.snapshot(), before);
@@ -142,8 +144,12 @@ TEST_F(AccessStorageTest, RewritingARowSetsOnlyWhatChanged) {
       "CREATE TABLE t (level BYTE, n INTEGER, day DATETIME, note TEXT(20), w SINGLE, code TEXT(3), story CLOB);"
       "INSERT INTO t VALUES (1, null, 2.75, 'a long    note', null, '042', 'once')");
   AccessFile table(folder, "t",
-                   {{"level", ValueKind::SmallInt}, {"n", ValueKind::Integer}, {"day", ValueKind::Date},
-                    {"note", ValueKind::Text, 10}, {"w", ValueKind::Float}, {"code", ValueKind::Decimal, 3, 0}});
+                   {{"level", ValueKind::SmallInt},
+                    {"n", ValueKind::Integer},
+                    {"day", ValueKind::Date},
+                    {"note", ValueKind::Text, 10},
+                    {"w", ValueKind::Float},
+                    {"code", ValueKind::Decimal, 3, 0}});
   ASSERT_TRUE(table.open()) << err_GetText();
   EXPECT_THAT(table.rows(), ElementsAre("1|0|19000101|a long|0|42"));
 
