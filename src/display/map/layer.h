@@ -13,6 +13,7 @@
 namespace zeph {
 
 class LayerTheme;
+class SeamlessView;
 struct MapInstance;
 struct MapStore;
 struct TableDescriptor;
@@ -64,6 +65,8 @@ struct Layer : LayerSettings {
   TableDescriptor* descriptor = nullptr;  // the base table that holds the objects
   CSysConverter converter;                // from the display system to the table's
 
+  // Of a seamless table: see layer_members.h. The flag is off while the layer stands for one member.
+  std::shared_ptr<SeamlessView> members;
   bool seamless = false;
   bool drilldown = false;
 
