@@ -1,7 +1,7 @@
 /* Drawing a map on a context (device.h), and saving the picture.
  *
  * The drawing functions take an output context and an attribute context, which measures text; they are usually the
- * same. They paint no background. What goes wrong is left in the current error store. */
+ * same. They paint no background. What goes wrong is left in the error store of the map. */
 #ifndef ZEPH_DRAWING_H
 #define ZEPH_DRAWING_H
 

@@ -78,7 +78,7 @@ enum {
   ZEPH_VIEW_ZOOM = 0x1,   /* keeps the centre */
   ZEPH_VIEW_RECT = 0x8,   /* shows all of it */
   ZEPH_VIEW_ROTATION = 0x20,
-  ZEPH_VIEW_DISPLAY_SYSTEM = 0x100, /* keeps the centre and the zoom; its bounds are not used */
+  ZEPH_VIEW_DISPLAY_SYSTEM = 0x100, /* keeps the centre and the zoom, ends a rotation; its bounds are not used */
   ZEPH_VIEW_NUMERIC_SYSTEM = 0x200
 };
 
@@ -87,7 +87,7 @@ typedef struct ZephMapView {
   uint8_t reserved[6];
   double zoom;       /* the width of the view in miles */
   double scale;      /* read only: the zoom, in the map's distance unit, for each paper unit of the window's width */
-  double rotation;   /* degrees */
+  double rotation;   /* degrees, clockwise */
   ZephPointD centre; /* display coordinates */
   ZephRectD rect;    /* display coordinates */
   ZephCSysParms display;

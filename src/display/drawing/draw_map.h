@@ -7,6 +7,9 @@
 
 namespace zeph {
 
+// A host's rectangle as the one to draw; the window for null.
+[[nodiscard]] Rect16 map_DrawRect(const MapInstance& map, const Rect32* rect);
+
 // From the bottom layer to the top, then the annotations. `last` is false when more parts of the picture follow.
 void map_DrawMap(MapInstance& map, const Rect16& rect, bool last);
 

@@ -49,7 +49,8 @@ struct PositionedFrame {
   std::int32_t height;  // before the rotation
 };
 
-// Where a text goes at the current view, by its string, font, spacing, angle, placement and offset.
+// Where a text goes at the current view, by its string, font, spacing, angle, placement and offset. Unless it keeps its
+// font size, the frame has the usual room to spare after the text.
 [[nodiscard]] PositionedFrame draw_PositionedTextFrame(DrawState& state, const TextShape& text,
                                                        const CSysConverter& converter, Point32 anchor);
 

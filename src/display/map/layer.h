@@ -8,6 +8,7 @@
 #include "csys/converter.h"
 #include "frame/styles/style_records.h"
 #include "platform/flags.h"
+#include "tables/registry/table_ref.h"
 #include "zeph/layers.h"
 
 namespace zeph {
@@ -17,7 +18,6 @@ class SeamlessView;
 struct MapInstance;
 struct MapStore;
 struct TableDescriptor;
-struct TableRecord;
 
 enum class DisplayMode : std::uint8_t { Hidden = 0, OwnStyles = 1, LayerStyles = 2, Theme = 3 };
 
@@ -79,7 +79,7 @@ struct Layer : LayerSettings {
  private:
   friend void layer_SetTable(Layer& layer, TableRecord* table);
 
-  TableRecord* heldTable_ = nullptr;
+  TableRef heldTable_;  // keeps `table` from dangling when the table is closed regardless of its holders
 };
 
 // ---- Making

@@ -28,6 +28,9 @@ namespace zeph {
 // The bottom-most raster layer that is visible at the current zoom, or null.
 [[nodiscard]] Layer* map_FindVisibleRaster(const MapInstance& map);
 
+// The topmost theme that is built on a layer, or null.
+[[nodiscard]] Layer* map_FindThemeOn(const MapInstance& map, const Layer& base);
+
 enum class LayerFilter : std::uint8_t {
   Any = 0,
   Visible = 0x1,

@@ -44,7 +44,7 @@ struct MapView {
 
 // Made and found through map_list.h. Whatever points to a layer is cleared by map_RemoveLayer.
 struct MapInstance {
-  MapInstance(ZephMap ownHandle, const Rect16& window);
+  explicit MapInstance(ZephMap ownHandle);
   MapInstance(const MapInstance&) = delete;
   MapInstance& operator=(const MapInstance&) = delete;
   ~MapInstance();

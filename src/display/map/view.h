@@ -33,19 +33,22 @@ void map_Pan(MapInstance& map, std::int32_t dx, std::int32_t dy);
 // Shows all objects of the layers that are not hidden and of the cosmetic layer, or those of one layer.
 void map_ViewAll(MapInstance& map, const Layer* only = nullptr);
 
+// Fits what was in view into a window of another size. A map without layers only takes the size.
+void map_SetWindowSize(MapInstance& map, std::uint16_t width, std::uint16_t height);
+
+// Sets up the display system and the view for the first layer, and shows all of it.
+void map_InitView(MapInstance& map);
+
 // ---- The display system
 
 // Keeps the centre and the zoom.
 void map_SetDisplayCoordSys(MapInstance& map, const CoordSys& system);
 
-// The same from a host's description. Longitude/latitude gets the aspect of the view's latitude.
+// The same from a host's description. Longitude/latitude gets the aspect of the view's latitude. Ends a rotation.
 void map_SetDisplayProjection(MapInstance& map, int projection, CSysParamBlock params);
 
-// Fails while a raster layer is visible.
+// Clockwise. Fails while a raster layer is visible.
 [[nodiscard]] bool map_SetRotation(MapInstance& map, double degrees);
-
-// The system of the top layer becomes the display system, for which a view has then to be set.
-void map_AdoptTopLayerSystem(MapInstance& map);
 
 // Gives an earth display without a datum that of the first layer that has one.
 void map_AdoptDatum(MapInstance& map);
