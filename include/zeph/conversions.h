@@ -58,7 +58,8 @@ ZEPH_API void CVMousePointToNumeric(ZephMap map, ZephPointD* point);
 ZEPH_API void CVNumericToNative(ZephMap map, ZephPointD* point);
 ZEPH_API void CVNativeToNumeric(ZephMap map, ZephPointD* point);
 
-/* ---- Numeric coordinates and integer spaces. The results are not rounded; a rectangle gets the bounds of its image. */
+/* ---- Numeric coordinates and integer spaces. The results are not rounded; a rectangle gets the bounds of its image.
+ */
 
 /* A null layer stands for the integer space of the numeric system. */
 ZEPH_API void CVLayerNumericToSys(ZephMap map, ZephLayer layer, ZephPointD* point);

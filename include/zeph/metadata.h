@@ -41,7 +41,8 @@ ZEPH_API int32_t CVMetadataGetValue(ZephKeyTree tree, const char* path, char* bu
 /* Deletes a key with all below it. A key that is not there is no failure. */
 ZEPH_API ZephBool CVMetadataDeleteKey(ZephKeyTree tree, const char* path);
 
-/* Takes a key with all below it out of the tree, as a tree to be freed with CVMetadataFree. Null when it is not there. */
+/* Takes a key with all below it out of the tree, as a tree to be freed with CVMetadataFree. Null when it is not there.
+ */
 ZEPH_API ZephKeyTree CVMetadataDetachKey(ZephKeyTree tree, const char* path);
 
 /* Starts an enumeration of the keys directly below `path`, in the order they were made. 0 when there are none. */

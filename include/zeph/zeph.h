@@ -2,16 +2,21 @@
 #ifndef ZEPH_ZEPH_H
 #define ZEPH_ZEPH_H
 
+#include "zeph/conversions.h"
 #include "zeph/coordsys.h"
 #include "zeph/device.h"
 #include "zeph/drawing.h"
 #include "zeph/errors.h"
+#include "zeph/features.h"
 #include "zeph/files.h"
 #include "zeph/layers.h"
 #include "zeph/lists.h"
 #include "zeph/maps.h"
 #include "zeph/memory.h"
+#include "zeph/metadata.h"
+#include "zeph/selection.h"
 #include "zeph/styles.h"
+#include "zeph/tables.h"
 #include "zeph/text.h"
 #include "zeph/types.h"
 #include "zeph/units.h"

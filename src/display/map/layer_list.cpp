@@ -140,6 +140,10 @@ Layer& map_InsertLayer(MapInstance& map, std::unique_ptr<Layer> layer, int posit
 }
 
 void map_RemoveLayer(MapInstance& map, Layer& layer) {
+  if (layer.table) {
+    map.selection.removeTable(*layer.table);
+    map.selection.removeMembersOf(*layer.table);
+  }
   while (const Layer* theme = map_FindThemeOn(map, layer)) freeLayer(map, *theme);
   freeLayer(map, layer);
   if (!map.view.layers.empty()) map_Recompute(map);

@@ -8,6 +8,7 @@
 #include "csys/display_system.h"
 #include "display/map/coord_sys_table.h"
 #include "display/map/layer.h"
+#include "display/selection/selection_set.h"
 #include "display/styles/draw_state.h"
 #include "frame/error_store.h"
 #include "frame/text/number_format.h"
@@ -69,6 +70,7 @@ struct MapInstance {
   ZephCancelCallback cancel = nullptr;
   ZephUserDrawCallback userDraw = nullptr;  // the view takes it over when a user-draw layer is added
 
+  SelectionSet selection;
   StyleBlock selectionStyles;
   bool highlight = true;
   Layer* selectionLayer = nullptr;  // the only layer whose table is picked from

@@ -39,15 +39,11 @@ std::uint16_t tableNumber(const TableRecord& table) {
 
 std::uint16_t typeCode(const TableRecord& table) {
   switch (table.tableType) {
-    case TableType::Base:
-      return ZEPH_TABLE_BASE;
+    case TableType::Base: return ZEPH_TABLE_BASE;
     case TableType::Query:
-    case TableType::FilteredBase:
-      return ZEPH_TABLE_QUERY;
-    case TableType::JoinView:
-      return ZEPH_TABLE_VIEW;
-    case TableType::None:
-      break;
+    case TableType::FilteredBase: return ZEPH_TABLE_QUERY;
+    case TableType::JoinView: return ZEPH_TABLE_VIEW;
+    case TableType::None: break;
   }
   if (table.layerKind == TableKind::Raster) return ZEPH_TABLE_RASTER;
   return table.layerKind == TableKind::Seamless ? ZEPH_TABLE_SEAMLESS : ZEPH_TABLE_OTHER;

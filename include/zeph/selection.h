@@ -1,0 +1,99 @@
+/* Selecting and searching.
+ *
+ * A map has one selection: a set of rows for each table, whichever layers show it. CVDrawMap highlights them, and from
+ * then on every change draws or erases just its own marks, on the contexts that the map was given last. Before that,
+ * changes draw nothing.
+ *
+ * Selecting by place looks at the visible layers that are selectable or editable (see also CVSetSelectionLayer). The
+ * functions that select or search make the map's error store current. */
+#ifndef ZEPH_SELECTION_H
+#define ZEPH_SELECTION_H
+
+#include "zeph/device.h"
+#include "zeph/features.h"
+#include "zeph/lists.h"
+#include "zeph/styles.h"
+#include "zeph/types.h"
+
+/* What becomes of the rows that match. Where there is an `add` switch, setting it keeps ZEPH_SELECT_NEW from clearing.
+ * The clearing stands even when the function then fails. */
+enum { ZEPH_SELECT_NEW = 0, ZEPH_SELECT_ADD = 1, ZEPH_SELECT_REMOVE = 2 };
+
+/* ---- Selecting by place, in window coordinates. These return whether any row matched. */
+
+/* The topmost feature under the point or within three pixels. With `add` it is toggled, whatever the mode. */
+ZEPH_API ZephBool CVSelectAtPoint(ZephMap map, int16_t x, int16_t y, ZephBool add, int16_t mode);
+
+/* The others match the features whose centroids (see CVGetObjCentroid) lie in a shape. One of no size matches none. The
+ * map's cancel callback can stop them part-way. */
+ZEPH_API ZephBool CVSelectWithinRect(ZephMap map, int16_t x1, int16_t y1, int16_t x2, int16_t y2, ZephBool add,
+                                     int16_t mode);
+ZEPH_API ZephBool CVSelectWithinRadius(ZephMap map, int32_t x, int32_t y, int32_t rimX, int32_t rimY, ZephBool add,
+                                       int16_t mode);
+
+/* A circle in the window whose radius is `distance` on the ground, measured along x. */
+ZEPH_API ZephBool CVSelectWithinDistance(ZephMap map, int32_t x, int32_t y, double distance, int16_t unit,
+                                         int16_t mode);
+
+/* The shape is the topmost feature under the point, if that is an area. It does not match itself. */
+ZEPH_API ZephBool CVSelectWithinRegion(ZephMap map, int16_t x, int16_t y, ZephBool add, int16_t mode);
+
+/* The shape is a region, or the ring that a polyline makes when it is closed. */
+ZEPH_API ZephBool CVSelectWithinFeature(ZephMap map, ZephFeature* feature, ZephBool add, int16_t mode);
+
+/* ---- Selecting by row */
+
+/* The rows are those of the layer's table or, for a seamless layer, of its current member. */
+ZEPH_API ZephBool CVAddListToSelection(ZephMap map, ZephLayer layer, ZephRowList rows, int16_t mode);
+
+ZEPH_API ZephBool CVAddToSelection(ZephMap map, ZephLayer layer, int32_t row);
+
+/* Returns 0 when the row was not selected. */
+ZEPH_API ZephBool CVRemoveFromSelection(ZephMap map, ZephLayer layer, int32_t row);
+
+/* With a selection layer, this and ZEPH_SELECT_NEW clear only the rows of that layer's table. */
+ZEPH_API void CVClearSelection(ZephMap map);
+
+/* ---- Reading the selection */
+
+/* The selected rows of the layer's table; null when there are none. The list stays the map's, and is good until the
+ * selection changes: do not change or free it. */
+ZEPH_API ZephRowList CVGetLayerSelectionList(ZephMap map, ZephLayer layer);
+
+/* ---- The highlight. It is drawn in not-xor mode; the selected points of an editable layer get none. */
+
+/* A change does not redraw the marks that are showing, so draw the map again after it. */
+ZEPH_API void CVSetSelectionDrawTools(ZephMap map, const ZephSelectionTools* tools);
+ZEPH_API void CVGetSelectionDrawTools(ZephMap map, ZephSelectionTools* tools);
+
+/* Turns the highlight on or off, drawing or erasing the marks. */
+ZEPH_API void CVEnableSelectionHighlighting(ZephMap map, ZephBool enabled);
+
+/* The same without drawing anything. Returns `enabled`. */
+ZEPH_API ZephBool CVEnableSelectionRendering(ZephMap map, ZephBool enabled);
+
+/* Gives the map the contexts on which marks are drawn and texts measured, as drawing it does. */
+ZEPH_API void CVSetDrawingContexts(ZephMap map, ZephContext output, ZephContext attribute);
+
+/* ---- Searching a layer, shown or not. The result is a new list to free with CVMemFree; null on failure. */
+
+/* The areas that hold a point of the window, and the other features within half the size of a rectangle about it. With
+ * `nearest`, only those at the least distance. */
+ZEPH_API ZephRowList CVLayerSearchAtPoint(ZephMap map, ZephLayer layer, double x, double y, double x1, double y1,
+                                          double x2, double y2, ZephBool nearest);
+
+/* How a feature must lie to a shape. */
+enum { ZEPH_SEARCH_CENTRE_WITHIN = 0, ZEPH_SEARCH_INTERSECTS = 1, ZEPH_SEARCH_WITHIN = 2 };
+
+/* These two take numeric coordinates. */
+ZEPH_API ZephRowList CVLayerSearchWithinDistance(ZephMap map, ZephLayer layer, double x, double y, double distance,
+                                                 int16_t unit, int16_t type);
+ZEPH_API ZephRowList CVLayerSearchWithinRect(ZephMap map, ZephLayer layer, double x1, double y1, double x2, double y2,
+                                             int16_t type);
+
+ZEPH_API ZephRowList CVLayerSearchWithinFeature(ZephMap map, ZephLayer layer, ZephFeature* feature, int16_t type);
+
+/* Every row that has an object. */
+ZEPH_API ZephRowList CVLayerSearchAll(ZephMap map, ZephLayer layer);
+
+#endif
