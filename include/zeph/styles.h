@@ -97,9 +97,12 @@ typedef struct ZephSymbol {
 
 /* ---- Sets of styles */
 
-/* The styles of one item of a theme. */
+/* One range of a theme (themes.h), with its styles. */
 typedef struct ZephStyleSet {
-  uint8_t owner[24]; /* belongs to the record that holds the set */
+  uint32_t rowCount;
+  uint8_t reserved[4];
+  double low;  /* belongs to the range */
+  double high; /* belongs to the next range, unless this is the last */
   ZephPen linePen;
   ZephPen borderPen;
   ZephBrush brush;

@@ -10,6 +10,7 @@
 #include "zeph/features.h"
 #include "zeph/files.h"
 #include "zeph/layers.h"
+#include "zeph/legends.h"
 #include "zeph/lists.h"
 #include "zeph/maps.h"
 #include "zeph/memory.h"
@@ -18,6 +19,7 @@
 #include "zeph/styles.h"
 #include "zeph/tables.h"
 #include "zeph/text.h"
+#include "zeph/themes.h"
 #include "zeph/types.h"
 #include "zeph/units.h"
 
