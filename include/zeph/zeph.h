@@ -2,6 +2,7 @@
 #ifndef ZEPH_ZEPH_H
 #define ZEPH_ZEPH_H
 
+#include "zeph/binding.h"
 #include "zeph/conversions.h"
 #include "zeph/coordsys.h"
 #include "zeph/device.h"
@@ -9,6 +10,8 @@
 #include "zeph/errors.h"
 #include "zeph/features.h"
 #include "zeph/files.h"
+#include "zeph/geodict.h"
+#include "zeph/geosets.h"
 #include "zeph/layers.h"
 #include "zeph/legends.h"
 #include "zeph/lists.h"

@@ -13,10 +13,6 @@
 namespace zeph {
 namespace {
 
-// Added to the projection number.
-constexpr int kAffineFollows = 1000;
-constexpr int kBoundsFollow = 2000;
-
 // Hands out the values of a row in turn. Each read fails with a message.
 class ValueRow {
  public:

@@ -11,6 +11,10 @@
 
 namespace zeph {
 
+// Added to the projection number.
+inline constexpr int kAffineFollows = 1000;
+inline constexpr int kBoundsFollow = 2000;
+
 struct CSysClause {
   int projection;
   CSysParamBlock params;

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "csys/display_system.h"
+#include "display/binding/bound_columns.h"
 #include "display/map/coord_sys_table.h"
 #include "display/map/layer.h"
 #include "display/selection/selection_set.h"
 #include "display/styles/draw_state.h"
 #include "frame/error_store.h"
 #include "frame/text/number_format.h"
+#include "zeph/binding.h"
 #include "zeph/device.h"
 
 namespace zeph {
@@ -71,6 +73,11 @@ struct MapInstance {
   ZephUserDrawCallback userDraw = nullptr;  // the view takes it over when a user-draw layer is added
 
   SelectionSet selection;
+  BoundColumnTable boundColumns;
+  ZephTextCallback fetchText = nullptr;
+  ZephNumberCallback fetchNumber = nullptr;
+  ZephUnmatchedCallback unmatchedKey = nullptr;
+
   StyleBlock selectionStyles;
   bool highlight = true;
   Layer* selectionLayer = nullptr;  // the only layer whose table is picked from
