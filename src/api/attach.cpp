@@ -14,6 +14,7 @@
 #include "frame/text/collation.h"
 #include "tables/access/access_storage.h"
 #include "tables/memory/memory_storages.h"
+#include "tables/registry/registry.h"
 
 namespace zeph {
 namespace {
@@ -32,12 +33,14 @@ bool dll_Attach() {
   if (!sty_BuildDefaults()) return false;
   dat_RegisterStorage(DataFileKind::Memory, [] { return mtab_OpenRows(); });
   dat_RegisterStorage(DataFileKind::Access, dao_NewStorage);
+  tab_ConnectExpressions();
 
   return true;
 }
 
 // Frees only what exists, so it is safe after an attach that stopped part-way.
 void dll_Detach() {
+  tab_CloseAll();
   nadcon_Free();
   file_Shutdown();  // After everything that owns a file.
   err_FlushToDebug();

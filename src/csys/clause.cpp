@@ -1,6 +1,5 @@
 #include "csys/clause.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
@@ -112,15 +111,6 @@ bool readAffine(ValueRow& row, CSysParamBlock& params) {
   return true;
 }
 
-// The shortest text that reads back as the same number, with an exponent only where zeros would pile up.
-std::string exact(double number) {
-  if (number == 0) return "0";  // also for -0
-  const double size = std::abs(number);
-  const auto form = size >= 1e-4 && size < 1e15 ? std::chars_format::fixed : std::chars_format::general;
-  std::array<char, 32> text;
-  return {text.data(), std::to_chars(text.data(), text.data() + text.size(), number, form).ptr};
-}
-
 std::string fill(Message piece, std::initializer_list<std::string_view> arguments) {
   std::string text(res_GetString(piece));
   std::size_t position = 0;
@@ -145,9 +135,9 @@ std::string formatEarth(const CoordSys& csys) {
   std::string text = fill(msg::ClauseEarth,
                           {std::to_string(csys.projection), std::to_string(number.value_or(ZEPH_DATUM_CUSTOM_FULL))});
   if (!number) {
-    text +=
-        fill(msg::ClauseCustomDatum, {std::to_string(d.ellipsoid), exact(d.dx), exact(d.dy), exact(d.dz), exact(d.rx),
-                                      exact(d.ry), exact(d.rz), exact(d.scale), exact(d.primeMeridian)});
+    text += fill(msg::ClauseCustomDatum, {std::to_string(d.ellipsoid), num_ExactText(d.dx), num_ExactText(d.dy),
+                                          num_ExactText(d.dz), num_ExactText(d.rx), num_ExactText(d.ry),
+                                          num_ExactText(d.rz), num_ExactText(d.scale), num_ExactText(d.primeMeridian)});
   }
   if (!csys_IsLonLat(csys)) {
     text += fill(msg::ClauseUnits, {unit_GetName(csys_GetBaseUnits(csys))});
@@ -196,7 +186,8 @@ std::string csys_FormatClause(const CoordSys& csys, WithBounds withBounds) {
   if (withBounds == WithBounds::Yes) {
     const RectD r = csys_GetBoundsInUnits(csys, units);
     if (!csys_IsLonLat(csys) || r != kWorld)
-      text += fill(msg::ClauseBounds, {exact(r.x1), exact(r.y1), exact(r.x2), exact(r.y2)});
+      text +=
+          fill(msg::ClauseBounds, {num_ExactText(r.x1), num_ExactText(r.y1), num_ExactText(r.x2), num_ExactText(r.y2)});
   }
   return text;
 }

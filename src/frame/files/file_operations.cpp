@@ -177,13 +177,14 @@ bool file_Delete(FileHandle file) {
   return true;
 }
 
-bool file_DeleteGroup(std::span<const FileHandle> files) {
+bool file_DeleteGroup(std::span<const FileHandle> files, const std::function<bool()>& lastStep) {
   std::vector<SystemFile> locks(files.size());
   RenameTransaction renames;
   for (std::size_t i = 0; i < files.size(); ++i) {
     FileSlot* slot = slotOf(files[i]);
     if (slot == nullptr || !seize(*slot, locks[i]) || !renames.setAside(slot->path)) return false;
   }
+  if (lastStep && !lastStep()) return false;
   renames.commit();
   for (const FileHandle file : files) findSlot(file)->knownToDiffer = true;
   return true;

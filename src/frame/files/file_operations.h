@@ -4,6 +4,7 @@
 // deleted, renamed or replaced. Under its own handle it is closed first, whatever its level.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,8 +26,9 @@ enum class CopyMode : std::uint8_t { Replace, Append };
 // Removes the file from the disk; the handle stays registered. Pushes no message.
 bool file_Delete(FileHandle file);
 
-// Removes all of the files or none. Pushes no message.
-[[nodiscard]] bool file_DeleteGroup(std::span<const FileHandle> files);
+// Removes all of the files or none. Pushes no message. `lastStep` is for work that cannot be undone:
+// it runs once the files are sure to go, and its failure brings them back.
+[[nodiscard]] bool file_DeleteGroup(std::span<const FileHandle> files, const std::function<bool()>& lastStep = {});
 
 struct FileSwap {
   FileHandle target = FileHandle::None;  // need not exist

@@ -76,6 +76,14 @@ std::string num_FixedText(double number, int decimals) {
   return numberText(number, std::chars_format::fixed, decimals);
 }
 
+std::string num_ExactText(double number) {
+  if (number == 0) return "0";  // also for -0
+  const double size = std::abs(number);
+  const auto form = size >= 1e-4 && size < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+  std::array<char, 32> text;
+  return {text.data(), std::to_chars(text.data(), text.data() + text.size(), number, form).ptr};
+}
+
 std::string val_FormatGeneral(double number, TextStyle style) {
   constexpr int kUsualPrecision = 6;
   constexpr int kMaxPrecision = 14;

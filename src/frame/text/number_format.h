@@ -37,6 +37,9 @@ int loc_Grouping();
 
 // "%.*g" and "%.*f", whatever the host's locale.
 std::string num_GeneralText(double number, int precision);
+
+// The shortest text that reads back as the same number, with an exponent only where zeros would pile up.
+std::string num_ExactText(double number);
 std::string num_FixedText(double number, int decimals);
 // The usual text of a number: six significant digits, or two decimals between 1e4 and 1e12.
 std::string val_FormatGeneral(double number, TextStyle style = TextStyle::Plain);

@@ -170,6 +170,36 @@ bool expr_Equal(const CompiledExpr& a, const CompiledExpr& b) {
   return std::equal(common.begin(), common.end(), b.block().begin());
 }
 
+std::vector<Conjunct> expr_Conjuncts(const CompiledExpr& expr) {
+  std::vector<Instruction> tokens;
+  expr_ForEachToken(expr, [&](const Instruction& token) { tokens.push_back(token); });
+
+  // Read backwards, an operand is complete when every token in it has found its own operands.
+  std::vector<Conjunct> conjuncts;
+  for (auto begin = tokens.end(); begin != tokens.begin();) {
+    const auto end = begin--;
+    if (begin->op == Opcode::And) continue;
+    for (std::size_t wanted = begin->operandCount(); wanted > 0; --wanted) wanted += (--begin)->operandCount();
+    conjuncts.emplace_back(begin, end);
+  }
+  std::reverse(conjuncts.begin(), conjuncts.end());
+  return conjuncts;
+}
+
+CompiledExpr expr_KeepConjuncts(const CompiledExpr& expr, std::span<const Conjunct> kept) {
+  Bytes data;
+  const Bytes all = takeApart(expr, data);
+  Bytes code;
+  for (const Conjunct& conjunct : kept) {
+    const std::size_t begin = conjunct.front().position;
+    std::size_t end = conjunct.back().position;
+    decode(all, end);
+    append(code, ByteSpan(all).subspan(begin, end - begin));
+    if (&conjunct != kept.data()) code.push_back(static_cast<std::uint8_t>(Opcode::And));
+  }
+  return CompiledExpr::assemble(code, data);
+}
+
 std::optional<CompiledExpr> expr_Inline(const CompiledExpr& expr, const Instruction& datum,
                                         const CompiledExpr& replacement) {
   Bytes data;

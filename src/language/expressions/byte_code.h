@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_io.h"
 
@@ -165,6 +167,15 @@ bool expr_RefersToTable(const CompiledExpr& expr, TableId descriptor);
 // Compares over the shorter block, so that a name bound in place equals its column's own expression whatever is left
 // of the name behind it. A missing expression therefore equals any.
 bool expr_Equal(const CompiledExpr& a, const CompiledExpr& b);
+
+// The tokens of one of the conditions that the outermost "and"s of an expression join.
+using Conjunct = std::vector<Instruction>;
+
+// From left to right.
+std::vector<Conjunct> expr_Conjuncts(const CompiledExpr& expr);
+
+// The condition made of some of the conjuncts of `expr`.
+CompiledExpr expr_KeepConjuncts(const CompiledExpr& expr, std::span<const Conjunct> kept);
 
 // These fail with ExpressionTooComplex when the result outgrows its 16-bit offsets.
 

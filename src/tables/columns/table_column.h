@@ -46,6 +46,9 @@ struct FoundColumn {
 // "table.column" or "column" in the first of the tables that fits. With no tables, "table.column" among the open ones.
 std::optional<FoundColumn> tab_FindQualifiedColumn(std::span<TableRecord* const> tables, std::string_view name);
 
+// What a StoredField, a SideColumn or a BoundColumn reads; null for a stale reference.
+ColumnDef* tab_FindColumnDef(DatumKind kind, ColumnRef column);
+
 // A copy of the expression of a column or a pseudo-column; missing when there is no such column.
 CompiledExpr expr_DupColumnExpr(const TableRecord& table, std::size_t number);
 
@@ -60,6 +63,12 @@ TableColumn tab_InitColumn(const ColumnDef& def, DatumKind kind, ColumnRef refer
 
 // Sets the type and both widths; `width` counts for texts and decimals only. The name must be set.
 void tab_SetColumnWidth(TableColumn& column, ValueKind type, int width);
+
+// To which its values are rounded: a computed column has no decimals of its own, and gives kGeneralDecimals.
+int tab_ColumnDecimals(const TableColumn& column);
+
+// expr_BindColumns, given the records.
+[[nodiscard]] bool tab_BindExpression(CompiledExpr& expr, std::span<TableRecord* const> tables);
 
 // Binds the expressions of a select-list entry to the tables and fills in the rest, and the name if it has none.
 [[nodiscard]] bool tab_BindResultColumn(TableColumn& column, std::span<TableRecord* const> tables);

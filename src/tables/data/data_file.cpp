@@ -150,6 +150,7 @@ bool dat_ReadRecord(DataFile& data, ColumnSpan columns, RowId row) {
 }
 
 std::optional<RowId> dat_AppendRecord(DataFile& data, ConstColumnSpan columns) {
+  ++data.changeCount;
   std::optional<RowId> row;
   attempt(data, msg::RecordNotWritten, [&](RowStorage& storage) {
     row = storage.append(data, columns);
@@ -161,6 +162,7 @@ std::optional<RowId> dat_AppendRecord(DataFile& data, ConstColumnSpan columns) {
 }
 
 bool dat_WriteRecord(DataFile& data, ConstColumnSpan columns, RowId row) {
+  ++data.changeCount;
   if (!attempt(data, msg::RecordNotWritten, [&](RowStorage& storage) { return storage.write(data, columns, row); })) {
     return false;
   }
@@ -169,6 +171,7 @@ bool dat_WriteRecord(DataFile& data, ConstColumnSpan columns, RowId row) {
 }
 
 bool dat_DeleteRecord(DataFile& data, RowId row) {
+  ++data.changeCount;
   if (!attempt(data, msg::RecordNotDeleted, [&](RowStorage& storage) { return storage.erase(data, row); }))
     return false;
   data.currentRecord = row;

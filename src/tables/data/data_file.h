@@ -114,9 +114,10 @@ struct DataFile {
   // Made by creating or opening, unless the caller has put one here that it prepared.
   std::unique_ptr<RowStorage> storage;
 
-  RowId recordCount = 0;    // Deleted rows included.
-  RowId currentRecord = 0;  // The row last read or written.
-  int openCount = 0;        // The levels of access.
+  RowId recordCount = 0;          // Deleted rows included.
+  RowId currentRecord = 0;        // The row last read or written.
+  std::uint64_t changeCount = 0;  // Grows with every append, write and delete.
+  int openCount = 0;              // The levels of access.
   FileMode mode = FileMode::Read;
   bool accessRefused = false;
 };

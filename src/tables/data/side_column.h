@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "language/expressions/byte_code.h"
 #include "tables/data/data_file.h"
 
 namespace zeph {
@@ -19,6 +20,7 @@ struct SideColumn {
   std::vector<ColumnDef> columns;  // Just the one.
   DataFile data{DataFileKind::Native};
   ColumnSupplier compute;  // When set, each value is computed as it is read, in place of the stored one.
+  CompiledExpr expr;       // What `compute` evaluates, if it is an expression.
 };
 
 // A column whose values are not kept at all: data binding supplies each when it is asked for.

@@ -17,7 +17,6 @@ enum class DefinedKind : std::uint8_t { Nothing, Stored, View, Raster };
 struct DefinitionState {
   // Filled in by the statements. It comes with its name, its definition file and its index file, if there is one.
   TableDescriptor& descriptor;
-  bool hidden = false;
   bool quietIndexes = false;  // An index that cannot be set up is not worth a note.
 
   DefinedKind kind = DefinedKind::Nothing;

@@ -38,7 +38,7 @@ class [[nodiscard]] TableLock {
   FileMode mode_ = FileMode::Read;
 };
 
-// Ends every lock of a table that is closing.
-void tab_BreakLocks(TableRecord& table);
+// Ends every lock of a table that is closing. False when pending changes could not be written.
+bool tab_BreakLocks(TableRecord& table);
 
 }  // namespace zeph

@@ -51,6 +51,9 @@ bool tab_IsReservedName(std::string_view name);
 // The base followed by the first number above `counter` that gives a free name. That number becomes the counter.
 std::string tab_MakeUniqueName(std::string_view base, std::uint32_t& counter);
 
+// The same with a counter that each word keeps for the life of the library.
+std::string tab_MakeGeneratedName(std::string_view word);
+
 // The name itself when it is free, else its start followed by "_2", "_3" ...
 std::string tab_MakeFreeName(std::string_view name);
 
@@ -85,6 +88,9 @@ bool tab_Release(TableRecord& table, Release holder);
 
 // The same by name. "Selection" and the empty name succeed; cosmetic, layout and thematic tables count as not open.
 bool tab_CloseByName(std::string_view name, Release holder = Release::User);
+
+// Closes the tables that were made after a record or a descriptor.
+void tab_CloseNewerThan(TableId id);
 
 void tab_CloseAll();
 

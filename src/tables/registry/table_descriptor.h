@@ -34,6 +34,11 @@ struct DefinitionVersions {
   bool operator==(const DefinitionVersions&) const = default;
 };
 
+// Definitions are statements from the first of these on. A later format than the second is refused, and a later edit
+// version makes the table read-only.
+inline constexpr int kFirstStatementVersion = 300;
+inline constexpr int kNewestDefinitionVersion = 500;
+
 struct ServerTableOptions {
   std::string table;
   std::string connection;
@@ -101,6 +106,18 @@ struct TableDescriptor : std::enable_shared_from_this<TableDescriptor> {
 inline void tab_SetDefinitionVersions(TableDescriptor& descriptor, int version) {
   descriptor.versions = {version, version, version};
 }
+
+// Whether its definition forbids changes: by its versions, or by a ReadOnly clause that the metadata does not lift.
+bool tab_IsDeclaredReadOnly(const TableDescriptor& descriptor);
+
+// Where the rows are, or would be created: the file that the definition names, or else the one beside it.
+std::string tab_DataFilePath(const TableDescriptor& descriptor);
+
+// The path of the file of that type beside the definition.
+std::string tab_ComponentPath(const TableDescriptor& descriptor, FileType type);
+
+// For opening or creating its map store, of whatever kind.
+MapStoreSetup tab_MapStoreSetup(TableDescriptor& descriptor);
 
 // Closes its files and lets go of all it holds. False when pending changes could not be written.
 bool tab_FreeDescriptor(TableDescriptor& descriptor);

@@ -51,6 +51,7 @@ struct TableRecord : std::enable_shared_from_this<TableRecord> {
   TableKind layerKind = TableKind::Table;
   TableType tableType = TableType::None;
   ReadOnly readOnly = ReadOnly::No;
+  bool closing = false;
   bool closed = false;
 
   std::vector<std::shared_ptr<TableDescriptor>> bases;

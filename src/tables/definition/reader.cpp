@@ -1,0 +1,74 @@
+#include "tables/definition/reader.h"
+
+#include "frame/errors.h"
+#include "frame/files/path.h"
+#include "frame/files/text_file.h"
+#include "frame/text/number_parse.h"
+#include "frame/text/strings.h"
+#include "language/tokens/parser_state.h"
+#include "messages/language.h"
+#include "messages/tables.h"
+#include "tables/definition/clauses.h"
+
+namespace zeph {
+namespace {
+
+// Takes the next line if it has that start, in any case, and gives the rest of it.
+std::optional<std::string> acceptLine(FileHandle file, std::string_view start) {
+  const std::int64_t position = file_Tell(file);
+  const std::string line = file_ReadLine(file).value_or("");
+  if (str_EqualNoCase(std::string_view(line).substr(0, start.size()), start)) return line.substr(start.size());
+  file_Seek(file, position);
+  return std::nullopt;
+}
+
+std::optional<int> acceptVersion(FileHandle file, std::string_view start) {
+  const auto rest = acceptLine(file, start);
+  const std::size_t blank = rest ? rest->find(' ') : kNotFound;
+  return blank == kNotFound ? std::nullopt : str_ToInt32(rest->substr(blank));
+}
+
+bool readHeader(TableDescriptor& table) {
+  const FileHandle file = table.definitionFile;
+  const auto version = acceptLine(file, "!Table") ? acceptVersion(file, "!Version") : std::nullopt;
+  if (!version) return fail(msg::NotATableDefinition, file_GetFileName(file));
+
+  if (const auto name = acceptLine(file, "!Charset ")) {
+    const auto charset = cs_IndexFromName(str_Trim(*name));
+    if (!charset) return fail(msg::UnknownCharset, str_Trim(*name));
+    file_SetCharset(file, *charset);
+  }
+
+  table.versions.format = *version;
+  table.versions.readEntire = acceptVersion(file, "!readentire_version").value_or(*version);
+  table.versions.edit = acceptVersion(file, "!edit_version").value_or(table.versions.readEntire);
+  if (*version <= kNewestDefinitionVersion) return true;
+  return fail(msg::DefinitionTooNew, table.name, str_Format("%d.%d", *version / 100, *version % 100));
+}
+
+bool holdsStatements(const TableDescriptor& table) {
+  if (table.versions.format >= kFirstStatementVersion) return true;
+  const std::int64_t position = file_Tell(table.definitionFile);
+  const bool isView = acceptLine(table.definitionFile, "open").has_value();
+  file_Seek(table.definitionFile, position);
+  return isView;
+}
+
+bool readBody(DefinitionState& state) {
+  const TableDescriptor& table = state.descriptor;
+  if (!holdsStatements(table)) return tab_ReadOldDefinition(state);
+  const DirectoryScope directory(file_GetDirectory(table.definitionFile));
+  ParserState parser(table.definitionFile.handle(), table.versions.format);
+  return parse_RunStatements(parser, &state);
+}
+
+}  // namespace
+
+bool tab_ReadDefinition(DefinitionState& state) {
+  const FileHandle file = state.descriptor.definitionFile;
+  file_SetCharset(file, cs_SystemCharset());
+  const OpenFile open(file, FileMode::Read, FileUse::Stream);
+  return open && readHeader(state.descriptor) && readBody(state) && !file_HasError(file);
+}
+
+}  // namespace zeph
