@@ -30,8 +30,9 @@ void edit(TableRecord& table, Edit change) {
 }  // namespace
 
 CoordSys microdegrees() {
-  const CSysInfo lonLat = csys_GetInfo(csys_InitDefaultLonLat(ZEPH_DATUM_DEFAULT));
-  return csys_InitWithBounds(lonLat.projection, lonLat.params, {-1000, -1000, 1000, 1000});
+  CSysParamBlock params = csys_InitDefaultLonLat(ZEPH_DATUM_DEFAULT).params;
+  params.lonLatAxisCode = ZEPH_AXES_RIGHT_UP;
+  return csys_InitWithBounds(ZEPH_PROJ_LONLAT, params, {-1000, -1000, 1000, 1000});
 }
 
 std::string writeTable(const std::string& path, std::vector<ColumnDef> columns, const std::vector<Row>& rows,

@@ -6,10 +6,11 @@
 #include "frame/files/path.h"
 #include "frame/text/strings.h"
 #include "messages/data_files.h"
+#include "messages/files.h"
 #include "messages/tables.h"
+#include "tables/access/access_storage.h"
 #include "tables/definition/writer.h"
 #include "tables/lifecycle/staged_files.h"
-#include "tables/registry/hooks.h"
 #include "tables/registry/registry.h"
 
 namespace zeph {
@@ -70,6 +71,11 @@ bool copyFiles(TableDescriptor& table, const std::string& path) {
   };
   if (std::ranges::any_of(components.list, isOwnFile)) return fail(msg::TableSavedOntoItself, table.name);
 
+  // A database that is there already may hold other tables.
+  if (table.dataFile.kind == DataFileKind::Access && path_FileExists(copy.pathOf(FileType::AccessDatabase))) {
+    return fail(msg::FileExists);
+  }
+
   if (namesFiles) components.list.pop_back();
   for (const auto& part : components.list) {
     if (!copy.copy(part.file, part.type)) return false;
@@ -96,9 +102,8 @@ bool deleteFiles(TableDescriptor& table) {
     if (file_IsOpen(part.file)) return fail(msg::TableInUse, table.name);
     files.push_back(part.file);
   }
-  const auto dropFromDatabase = [&] {
-    const auto drop = tab_Hooks().dropAccessTable;
-    return table.dataFile.kind != DataFileKind::Access || (drop && drop(table.dataFile));
+  const auto dropFromDatabase = [&data = table.dataFile] {
+    return data.kind != DataFileKind::Access || dao_DropTable(data);
   };
   return file_DeleteGroup(files, dropFromDatabase) || fail(msg::TableFilesNotDeleted, table.name);
 }

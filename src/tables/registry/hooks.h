@@ -4,7 +4,6 @@
 
 namespace zeph {
 
-struct DataFile;
 struct TableDescriptor;
 struct TableRecord;
 
@@ -26,9 +25,6 @@ struct TableHooks {
   bool (*loadConnectInfo)(TableDescriptor& descriptor) = nullptr;
   // Brings `serverOptions` and `metadata` into the form in which they are about to be written, without passwords.
   void (*storeConnectInfo)(TableDescriptor& descriptor) = nullptr;
-
-  // Drops the table from its database and deletes its row-id file: the last step of deleting an Access table.
-  bool (*dropAccessTable)(DataFile& data) = nullptr;
 };
 
 TableHooks& tab_Hooks();

@@ -66,11 +66,12 @@ TEST_F(Towns, TheRowCursorStopsAtBothEndsAndOnDeletedRows) {
     bool read, atEnd;
     const char* text;
   };
-  const Case cases[] = {{RowMove::Next, 0, 1, true, false, "Ayr|46"},     {RowMove::Next, 0, 2, false, false, "|0"},
-                        {RowMove::Next, 0, 3, true, false, "Oban|7"},     {RowMove::Next, 0, 4, false, true, "|0"},
-                        {RowMove::Previous, 0, 3, true, false, "Oban|7"}, {RowMove::Rewind, 0, 0, false, true, "Oban|7"},
-                        {RowMove::Previous, 0, 0, false, true, "|0"},     {RowMove::To, 1, 1, true, false, "Ayr|46"},
-                        {RowMove::AfterLast, 0, 4, false, true, "Ayr|46"}, {RowMove::To, 99, 4, false, true, "|0"}};
+  const Case cases[] = {
+      {RowMove::Next, 0, 1, true, false, "Ayr|46"},      {RowMove::Next, 0, 2, false, false, "|0"},
+      {RowMove::Next, 0, 3, true, false, "Oban|7"},      {RowMove::Next, 0, 4, false, true, "|0"},
+      {RowMove::Previous, 0, 3, true, false, "Oban|7"},  {RowMove::Rewind, 0, 0, false, true, "Oban|7"},
+      {RowMove::Previous, 0, 0, false, true, "|0"},      {RowMove::To, 1, 1, true, false, "Ayr|46"},
+      {RowMove::AfterLast, 0, 4, false, true, "Ayr|46"}, {RowMove::To, 99, 4, false, true, "|0"}};
   for (const Case& c : cases) {
     const Fetched fetched = cur_Fetch(*towns, c.move, c.to);
     EXPECT_EQ(std::tuple(towns->currentRow, fetched.read, fetched.atEnd, rowText(*towns)),

@@ -45,13 +45,16 @@ TEST_F(Definition, IsWrittenBackAsItWasRead) {
       kHeader + "  Type ASCII delimiter \";\" charset \"Neutral\"\n" + kOneField,
       kHeader + "  Type WKS titles range \"A1:B2\"\n" + kOneField,
       kHeader + "  Type XLS\n" + kOneField,
-      kHeader + "  Type ACCESS Database \"Shop.mdb\" Table \"a \"\"b\"\"\" charset \"Neutral\" Password \"pw\"\n" + kOneField,
+      kHeader + "  Type ACCESS Database \"Shop.mdb\" Table \"a \"\"b\"\"\" charset \"Neutral\" Password \"pw\"\n" +
+          kOneField,
       kHeader + "  Type ODBC Table \"far\" Connection \"DSN=x\" Cache Off\n",
-      kHeader + "  File \"Scan.png\"\n  Type \"RASTER\"\n  (0, 0) (0, 90) Label \"a\",\n  (-1.25, 0) (100, 90) Label \"b\",\n"
-                "  (0, 1) (0, 0) Label \"c\"\n  CoordSys NonEarth Units \"m\"\n  Units \"km\"\n  Width 100 Height 90\n"
-                "  Resolution 1.5, 2\n  Button 2, 3\n  RasterStyle 1 20\n  RasterStyle 4 1\n  RasterStyle 5 255\n",
-      kOldHeader + "DESCRIPTION: Old: but good\nFILE: Roads.dbf\nFORMAT: DBF charset MAC\nFIELDS: 3\n"
-                   "    a char (10) Index 1 Unique\n    b decimal (8, 2) ReadOnly\n    c memo\nReadOnly\n",
+      kHeader +
+          "  File \"Scan.png\"\n  Type \"RASTER\"\n  (0, 0) (0, 90) Label \"a\",\n  (-1.25, 0) (100, 90) Label \"b\",\n"
+          "  (0, 1) (0, 0) Label \"c\"\n  CoordSys NonEarth Units \"m\"\n  Units \"km\"\n  Width 100 Height 90\n"
+          "  Resolution 1.5, 2\n  Button 2, 3\n  RasterStyle 1 20\n  RasterStyle 4 1\n  RasterStyle 5 255\n",
+      kOldHeader +
+          "DESCRIPTION: Old: but good\nFILE: Roads.dbf\nFORMAT: DBF charset MAC\nFIELDS: 3\n"
+          "    a char (10) Index 1 Unique\n    b decimal (8, 2) ReadOnly\n    c memo\nReadOnly\n",
       kOldHeader + "FORMAT: ASCII delimiter \",\" titles charset CodePage850\nFIELDS: 1\n    a date\n",
       kOldHeader + "FORMAT: WKS titles range \"A1 B2\"\nFIELDS: 1\n    a float\n",
       kOldHeader + "FIELDS: 1\n    a logical\nReadOnly\nbegin_metadata\n\"\\k\" = \"v\"\nend_metadata\n",
@@ -68,8 +71,9 @@ TEST_F(Definition, SkipsWhatItDoesNotKnowAndLimitsWidths) {
       "!TABLE\n!Version 300\nDefinition Table Colour 7 ' a comment\nType \"dbf\" Fields 3 a Char(300) some words;"
       "b Decimal(30, 25); c Decimal(1, 1);\nbegin_metadata\nend_metadata\nnot a statement");
   ASSERT_TRUE(table) << err_GetText();
-  EXPECT_THAT(written(*table), testing::EndsWith("  Type DBF charset \"WindowsLatin1\"\n  Fields 3\n    a char (254) ;\n"
-                                                 "    b decimal (20, 18) ;\n    c decimal (1, 0) ;\n"));
+  EXPECT_THAT(written(*table),
+              testing::EndsWith("  Type DBF charset \"WindowsLatin1\"\n  Fields 3\n    a char (254) ;\n"
+                                "    b decimal (20, 18) ;\n    c decimal (1, 0) ;\n"));
 
   const auto old = read(kOldHeader + "Colour: red\nType \"DBF\"\nFields 2\n 1st Char(5)\n 1st Float\n");
   ASSERT_TRUE(old) << err_GetText();

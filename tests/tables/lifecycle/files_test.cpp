@@ -160,7 +160,8 @@ TEST_F(TableFiles, ARasterAndItsCopyShareTheImageAndNeverDeleteIt) {
   const ScopedValue noImages(tab_Hooks(), {.openRaster = [](TableDescriptor&) { return true; }});
   folder.write("maps/Scan.png", "pixels");
   const TableRef scan = tab_OpenTable(folder.write(
-      "maps/scan.tab", "!table\n!version 300\nDefinition Table File \"Scan.png\" Type RASTER (0, 0) (0, 0) CoordSys Earth"));
+      "maps/scan.tab",
+      "!table\n!version 300\nDefinition Table File \"Scan.png\" Type RASTER (0, 0) (0, 0) CoordSys Earth"));
   ASSERT_TRUE(scan) << err_GetText();
   ASSERT_TRUE(tab_SaveAs("scan", folder / "copy")) << err_GetText();
   EXPECT_THAT(folder.read("copy.TAB"), testing::HasSubstr("File \"maps/Scan.png\""));
@@ -197,8 +198,10 @@ TEST_F(TableFiles, AnAccessTableKeepsItsPasswordToItselfAndItsIndexesFresh) {
   const TableRef copy = tab_OpenTable(folder / "copy", {.password = "secret"});
   EXPECT_THAT(rowTexts(*copy), ElementsAre("5"));
   EXPECT_TRUE(tab_DeleteTable(copy->name)) << err_GetText();
+  EXPECT_FALSE(tab_SaveAs(shop->name, folder / "copy"));
+  EXPECT_TRUE(failedWith(msg::FileExists));
   EXPECT_TRUE(std::filesystem::remove(folder / "copy.mdb"));
-  EXPECT_EQ(folder.snapshot(), source);
+  EXPECT_TRUE(folder.snapshot() == source);
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST_F(Opening, WhatMakesATableReadOnly) {
   EXPECT_TRUE(isReadOnly(plain + "ReadOnly\n"));
   EXPECT_FALSE(isReadOnly(plain + lifted));
   EXPECT_TRUE(isReadOnly("", {.readOnly = true}));
-  EXPECT_TRUE(isReadOnly("!table\n!version 500\n!edit_version 510\n" + plain.substr(plain.find("Definition")) + lifted));
+  EXPECT_TRUE(
+      isReadOnly("!table\n!version 500\n!edit_version 510\n" + plain.substr(plain.find("Definition")) + lifted));
 
   folder.write("towns.TAB", plain + lifted);
   chmod(path.c_str(), S_IRUSR);
@@ -105,10 +106,11 @@ TEST_F(Opening, WhatMakesATableReadOnly) {
 TEST_F(Opening, AViewOpensItsTablesAndTakesTheHiddenOnesWithIt) {
   writeTowns("a");
   chmod(writeTowns("b").c_str(), S_IRUSR);
-  const std::string path = folder.write("pairs.tab", kViewHeader +
-                                                         "Open Table \"a\" Interactive\nOpen Table \"b\" As other Hide\n"
-                                                         "Create View v As Select a.town, other.town \"twin\" From a, other\n"
-                                                         "Where a.people = other.people And a.town <> other.town\n");
+  const std::string path =
+      folder.write("pairs.tab", kViewHeader +
+                                    "Open Table \"a\" Interactive\nOpen Table \"b\" As other Hide\n"
+                                    "Create View v As Select a.town, other.town \"twin\" From a, other\n"
+                                    "Where a.people = other.people And a.town <> other.town\n");
   const TableRef view = tab_OpenTable(path);
   ASSERT_TRUE(view) << err_GetText();
   EXPECT_EQ(view->name, "pairs");
@@ -137,9 +139,9 @@ TEST_F(Opening, AFailureLeavesNothingOpen) {
   folder.write("view.tab", kViewHeader + "Open Table \"towns\"\nCreate View v As Select * From towns, x Where 1");
   folder.write("lost.tab", kViewHeader + "Definition Table Fields 1 a date;");
 
-  const std::pair<const char*, Message> cases[] = {{"missing", msg::FileNotFound},      {"lost", msg::FileNotFound},
-                                                   {"broken", msg::TableNotOpened},     {"view", msg::TableNotOpen},
-                                                   {"self", msg::FileAlreadyRegistered}, {"deep0", msg::DefinitionsTooDeep}};
+  const std::pair<const char*, Message> cases[] = {
+      {"missing", msg::FileNotFound}, {"lost", msg::FileNotFound},          {"broken", msg::TableNotOpened},
+      {"view", msg::TableNotOpen},    {"self", msg::FileAlreadyRegistered}, {"deep0", msg::DefinitionsTooDeep}};
   for (const auto& [name, message] : cases) {
     EXPECT_FALSE(tab_OpenTable(folder / name));
     EXPECT_TRUE(err_Holds(msg::TableNotOpened));

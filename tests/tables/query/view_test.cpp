@@ -80,10 +80,12 @@ TEST_F(Views, JoinsAndFiltersMatchSqlite) {
       rows.push_back({{n, k, f, s}});
       sqlite.run(str_Format("insert into %s values(%d, %d, %g, '%s')", name.c_str(), n, k, f, s.c_str()));
     }
-    const TableRef table = tab_OpenTable(writeTable(
-        folder / name,
-        {{"n", ValueKind::Integer}, {"k", ValueKind::SmallInt}, {"f", ValueKind::Decimal, 6, 1}, {"s", ValueKind::Text, ++width}},
-        rows));
+    const TableRef table = tab_OpenTable(writeTable(folder / name,
+                                                    {{"n", ValueKind::Integer},
+                                                     {"k", ValueKind::SmallInt},
+                                                     {"f", ValueKind::Decimal, 6, 1},
+                                                     {"s", ValueKind::Text, ++width}},
+                                                    rows));
     deleteRows(*table, {1, 17, 60});
     if (name == "b") table->readOnly = ReadOnly::Marked;
     sqlite.run("delete from " + name + " where n in (1, 17, 60)");
@@ -125,7 +127,8 @@ TEST_F(Views, SpatialJoinsMatchABruteForceSearch) {
   const auto scatter = [&](std::int32_t radius) {
     std::vector<Row> rows;
     for (int n = 1; n <= 50; ++n) {
-      const Point32 centre{static_cast<std::int32_t>(random() % 100'000), static_cast<std::int32_t>(random() % 100'000)};
+      const Point32 centre{static_cast<std::int32_t>(random() % 100'000),
+                           static_cast<std::int32_t>(random() % 100'000)};
       rows.push_back({{n}, n % 10 == 0 ? MapObject() : region({star(random, centre, radius, 7)})});
     }
     return rows;
@@ -137,16 +140,18 @@ TEST_F(Views, SpatialJoinsMatchABruteForceSearch) {
   deleteRows(*a, {3});
   deleteRows(*b, {4});
 
-  const std::pair<const char*, Opcode> conditions[] = {{"a.obj contains b.obj", Opcode::Contains},
-                                                       {"b.obj within a.obj", Opcode::Contains},
-                                                       {"a.obj intersects b.obj", Opcode::Intersects},
-                                                       {"b.obj entirely within a.obj", Opcode::ContainsEntire},
-                                                       {"a.obj intersects b.obj and a.obj contains entire b.obj", Opcode::ContainsEntire}};
+  const std::pair<const char*, Opcode> conditions[] = {
+      {"a.obj contains b.obj", Opcode::Contains},
+      {"b.obj within a.obj", Opcode::Contains},
+      {"a.obj intersects b.obj", Opcode::Intersects},
+      {"b.obj entirely within a.obj", Opcode::ContainsEntire},
+      {"a.obj intersects b.obj and a.obj contains entire b.obj", Opcode::ContainsEntire}};
   for (const auto& [condition, relation] : conditions) {
     Texts expected;
     for (int i = 1; i <= 50; ++i) {
       for (int j = 1; j <= 50; ++j) {
-        const bool kept = i != 3 && j != 4 && i != j && eval_Relates(relation, large[i - 1].object, small[j - 1].object);
+        const bool kept =
+            i != 3 && j != 4 && i != j && eval_Relates(relation, large[i - 1].object, small[j - 1].object);
         if (kept) expected.push_back(std::to_string(i) + '|' + std::to_string(j));
       }
     }
@@ -227,15 +232,17 @@ TEST_F(Views, ACancelledQueryKeepsItsRowsAndAnUnreadableOneFails) {
   struct Unreadable : RowStorage {
     bool read(DataFile&, ColumnSpan, RowId row) override { return row == 1 || fail(msg::TableNotLocked); }
   };
-  const ScopedValue<std::unique_ptr<RowStorage>> broken(towns.descriptor().dataFile.storage, std::make_unique<Unreadable>());
+  const ScopedValue<std::unique_ptr<RowStorage>> broken(towns.descriptor().dataFile.storage,
+                                                        std::make_unique<Unreadable>());
   EXPECT_FALSE(whole("none", all));
   EXPECT_FALSE(tab_FindByName("none"));
 }
 
 TEST_F(Views, ColumnsAreNamedAfterWhatTheyShow) {
   const TestTable towns(writeTowns());
-  const TableRef named = view("v", "select town, RowID, count(*), sum(people + 1), wtavg(people, people), people * 2 twice "
-                                   "from towns where people > 0");
+  const TableRef named = view("v",
+                              "select town, RowID, count(*), sum(people + 1), wtavg(people, people), people * 2 twice "
+                              "from towns where people > 0");
   Texts names;
   for (const TableColumn& column : named->columns) names.push_back(column.name);
   EXPECT_THAT(names, ElementsAre("town", "Count", "Sum(people+1)", "WtAvg(people, people)", "twice"));
