@@ -4,6 +4,7 @@
 #include "api/guard.h"
 #include "csys/nadcon.h"
 #include "csys/pool.h"
+#include "display/map/map_list.h"
 #include "display/styles/brush_patterns.h"
 #include "display/styles/lines/line_styles.h"
 #include "display/styles/symbols/custom_symbols.h"
@@ -40,6 +41,7 @@ bool dll_Attach() {
 
 // Frees only what exists, so it is safe after an attach that stopped part-way.
 void dll_Detach() {
+  map_DestroyAll();  // Before the tables that their layers hold.
   tab_CloseAll();
   nadcon_Free();
   file_Shutdown();  // After everything that owns a file.

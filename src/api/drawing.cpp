@@ -1,0 +1,74 @@
+#include "zeph/drawing.h"
+
+#include "api/map_guard.h"
+#include "display/drawing/draw_map.h"
+#include "display/drawing/image_export.h"
+#include "display/drawing/incremental_draw.h"
+#include "messages/runtime.h"
+#include "platform/device/handles.h"
+#include "platform/scope_exit.h"
+
+using namespace zeph;
+
+namespace {
+
+// Runs `draw` with the map set up on the host's contexts.
+template <class Draw>
+void drawOn(MapInstance& map, ZephContext output, ZephContext attribute, Point16 origin, const Draw& draw) {
+  if (!dev_FindContext(output) || !dev_FindContext(attribute)) {
+    return err_Push(Severity::Error, msg::InvalidHandle, "context");
+  }
+  api_SetDrawingContexts(map, output, attribute);
+  const ScopeExit release([&] { api_ReleaseDrawingObjects(map); });
+  map.drawOrigin = origin;
+  map_ActivateCancelCallback(map);
+  draw();
+}
+
+}  // namespace
+
+void CVDrawMap(ZephMap map, ZephContext output, ZephContext attribute, int16_t x, int16_t y, const ZephRect32* rect,
+               uint16_t mode, ZephBool last) {
+  guardedMap(map, MapSetup::Store, [&](MapInstance& instance) {
+    drawOn(instance, output, attribute, {x, y}, [&] {
+      const Rect16 area = map_DrawRect(instance, rect);
+      if (mode == ZEPH_DRAW_ALL || mode == ZEPH_DRAW_MAP_ONLY) map_DrawMap(instance, area, last != 0);
+    });
+  });
+}
+
+void CVDrawLayer(ZephMap map, ZephLayer layer, ZephContext output, ZephContext attribute, int16_t x, int16_t y,
+                 const ZephRect32* rect, ZephBool labels) {
+  guardedLayer(map, layer, MapSetup::Store, [&](Layer& drawn) {
+    MapInstance& instance = drawn.map;
+    drawOn(instance, output, attribute, {x, y},
+           [&] { map_DrawLayer(instance, drawn, map_DrawRect(instance, rect), labels != 0); });
+  });
+}
+
+void CVSetIncrementalDraw(const ZephContext* target, const ZephContext* source, const ZephRect32* rect,
+                          uint32_t interval) {
+  guarded([&] {
+    if (!target || !source || !rect) return err_Push(Severity::Error, msg::InvalidArgument, "context or rectangle");
+    win_SetIncrementalDraw(*target, *source, *rect, interval);
+  });
+}
+
+void CVFlushIncrementalDraw() { guarded(win_FlushIncrementalDraw); }
+
+void CVTrelmNoIncDraw() {
+  guarded([] { win_SetIncrementalDraw(nullptr, nullptr, {}, 0); });
+}
+
+ZephBool CVExportMapLeadTools(ZephMap /*map*/, ZephBitmap bitmap, ZephContext /*context*/, const char* path,
+                              int16_t format, ZephBool /*version*/) {
+  if (!bitmap) return 1;
+  return guarded([&]() -> bool {
+    const auto picture = dev_FindBitmap(bitmap);
+    if (!picture) return fail(msg::InvalidHandle, "bitmap");
+    if (!path) return fail(msg::InvalidArgument, "path");
+    return map_ExportImage(*picture, path, format);
+  });
+}
+
+void CVFreeLeadTools() {}
