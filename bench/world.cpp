@@ -6,7 +6,10 @@
 #include "harness.h"
 #include "platform/owned.h"
 #include "support/map_data.h"
-#include "support/pictures.h"
+#include "support/maps.h"
+#include "support/objects.h"
+#include "support/tables.h"
+#include "support/temp_folder.h"
 
 namespace zeph::bench {
 namespace {
@@ -21,18 +24,18 @@ struct Shape {
   Rgb colour = 0;
 };
 
-std::vector<Shape> worldInPixels() {
+Rgb colourOf(std::size_t country) { return static_cast<Rgb>((country + 1) * 0x1D3557 % 0x7F7F7F) | 0x808080; }
+
+std::vector<Shape> inPixels(const test::MapData& world, const std::function<PointD(PointD)>& toPixels) {
   std::vector<Shape> shapes;
-  Rgb colour = 0;
-  for (const test::DataFeature& country : test::loadMapData(test::DataSet::CountriesFine, dataFolder())) {
-    colour = (colour + 0x1D3557) % 0x7F7F7F;
-    for (const test::DataPolygon& polygon : country.polygons) {
-      Shape& shape = shapes.emplace_back(Shape{.colour = colour | 0x808080});
+  for (std::size_t country = 0; country < world.size(); ++country) {
+    for (const test::DataPolygon& polygon : world[country].polygons) {
+      Shape& shape = shapes.emplace_back(Shape{.colour = colourOf(country)});
       for (const test::DataRing& degrees : polygon) {
         Ring& ring = shape.rings.emplace_back();
-        for (const ZephPointD p : degrees) {
-          ring.push_back(
-              {dev_RoundCoordinate((p.x + 180) * kWidth / 360), dev_RoundCoordinate((90 - p.y) * kHeight / 180)});
+        for (const PointD point : degrees) {
+          const PointD p = toPixels(point);
+          ring.push_back({dev_RoundCoordinate(p.x), dev_RoundCoordinate(p.y)});
         }
       }
     }
@@ -76,12 +79,8 @@ void drawPeer(cairo_t* cairo, const std::vector<Shape>& shapes) {
   }
 }
 
-const Case fillWorld("fill-world", [] {
-  const std::vector<Shape> shapes = worldInPixels();
-
-  const auto canvas = test::newCanvas(kWidth, kHeight);
-  const double ours = measure([&] { drawOurs(*canvas, shapes); });
-
+// Reports our time against that of the peer, whose picture must be nearly the same.
+void compareWithPeer(double ours, const Bitmap& picture, const std::vector<Shape>& shapes) {
   Bitmap theirs = Bitmap::create(kWidth, kHeight).value();
   const Owned<cairo_surface_t, cairo_surface_destroy> surface(
       cairo_image_surface_create_for_data(theirs.rowBytes(0).data(), CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4));
@@ -93,9 +92,40 @@ const Case fillWorld("fill-world", [] {
   const double peer = measure([&] { drawPeer(cairo.get(), shapes); });
   cairo_surface_flush(surface.get());
 
-  test::savePicture(canvas->bitmap(), "fill-world");
-  require(test::countDifferences(canvas->bitmap(), theirs) < kWidth * kHeight / 100, "the two pictures agree");
+  require(test::countDifferences(picture, theirs) < kWidth * kHeight / 100, "the two pictures agree");
   report(ours, peer);
+}
+
+// The rasteriser alone.
+const Case fillWorld("fill-world", [] {
+  const std::vector<Shape> shapes =
+      inPixels(test::loadMapData(test::DataSet::CountriesFine, dataFolder()),
+               [](PointD p) { return PointD{(p.x + 180) * kWidth / 360, (90 - p.y) * kHeight / 180}; });
+
+  const auto canvas = test::newCanvas(kWidth, kHeight);
+  const double ours = measure([&] { drawOurs(*canvas, shapes); });
+  test::savePicture(canvas->bitmap(), "fill-world");
+  compareWithPeer(ours, canvas->bitmap(), shapes);
+});
+
+// The whole way from a table on disk, where the peer starts from pixels in memory.
+const Case drawWorld("draw-world", [] {
+  const test::MapData world = test::loadMapData(test::DataSet::CountriesFine, dataFolder());
+  std::vector<test::Row> rows;
+  for (const test::DataFeature& country : world) {
+    MapObject object = test::regionOf(country);
+    object.brush.foreColour = colourOf(rows.size());
+    rows.push_back({{}, std::move(object)});
+  }
+  const test::TempFolder folder;
+  const test::TestTable table(folder / "world", {{"id", ValueKind::Integer}}, rows);
+
+  const test::TestMap map(kWidth, kHeight);
+  map.add(*table);
+  map.show({-180, -90, 180, 90});
+  const double ours = measure([&] { CVDrawMap(map, map.context(), map.context(), 0, 0, nullptr, ZEPH_DRAW_ALL, 1); });
+  test::savePicture(map.bitmap(), "draw-world");
+  compareWithPeer(ours, map.bitmap(), inPixels(world, [&](PointD p) { return map.toWindow(p); }));
 });
 
 }  // namespace
