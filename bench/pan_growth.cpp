@@ -46,7 +46,8 @@ std::string writeGrid(const std::string& path, int rowCount) {
   std::vector<test::Row> rows;
   for (int y = 0; y < rowCount; ++y) {
     for (int x = 0; x < kColumns; ++x) {
-      rows.push_back({{}, test::region({test::box(x * kCell, y * kCell, (x + 1) * kCell - 900, (y + 1) * kCell - 900)})});
+      rows.push_back(
+          {{}, test::region({test::box(x * kCell, y * kCell, (x + 1) * kCell - 900, (y + 1) * kCell - 900)})});
     }
     if (y % 20 == 19) test::appendRows(*table, std::exchange(rows, {}));
   }

@@ -99,8 +99,9 @@ void compareWithPeer(double ours, const Bitmap& picture, const std::vector<Shape
 // The rasteriser alone.
 const Case fillWorld("fill-world", [] {
   const std::vector<Shape> shapes =
-      inPixels(test::loadMapData(test::DataSet::CountriesFine, dataFolder()),
-               [](PointD p) { return PointD{(p.x + 180) * kWidth / 360, (90 - p.y) * kHeight / 180}; });
+      inPixels(test::loadMapData(test::DataSet::CountriesFine, dataFolder()), [](PointD p) {
+        return PointD{(p.x + 180) * kWidth / 360, (90 - p.y) * kHeight / 180};
+      });
 
   const auto canvas = test::newCanvas(kWidth, kHeight);
   const double ours = measure([&] { drawOurs(*canvas, shapes); });

@@ -36,7 +36,8 @@ ZephMapView viewRecord(const MapInstance& map) {
   if (!hasView) return record;
 
   record.layerCount = util_Saturate<int16_t>(map_CountLayers(map));
-  record.zoom = unit_Convert(DistanceUnit::Mile, map_RoundZoom(view.zoom, view.distanceFormat), view.distanceFormat.units);
+  record.zoom =
+      unit_Convert(DistanceUnit::Mile, map_RoundZoom(view.zoom, view.distanceFormat), view.distanceFormat.units);
   record.scale = view.scale;
   record.rotation = view.rotation;
   record.centre = rect_CenterD(view.rect);
@@ -109,7 +110,8 @@ void CVSetMapUnits(ZephMap map, uint16_t unit) {
 }
 
 uint16_t CVGetMapUnits(ZephMap map) {
-  return guardedMap(map, MapSetup::None, [](MapInstance& instance) { return static_cast<uint16_t>(instance.paperUnit); });
+  return guardedMap(map, MapSetup::None,
+                    [](MapInstance& instance) { return static_cast<uint16_t>(instance.paperUnit); });
 }
 
 uint16_t CVSetConversionResolution(ZephMap map, uint16_t points) {

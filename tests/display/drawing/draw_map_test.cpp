@@ -25,7 +25,9 @@ class Drawing : public MapFixture {
 
   void TearDown() override { onPoll = nullptr; }
 
-  void drawPart(const Rect32& rect) const { CVDrawMap(map, map.context(), map.context(), 0, 0, &rect, ZEPH_DRAW_ALL, 1); }
+  void drawPart(const Rect32& rect) const {
+    CVDrawMap(map, map.context(), map.context(), 0, 0, &rect, ZEPH_DRAW_ALL, 1);
+  }
 
   // Regions with lakes, roads and towns, over 40 by 20 degrees.
   void addScenery() {
@@ -34,7 +36,8 @@ class Drawing : public MapFixture {
     std::vector<MapObject> towns;
     for (const DataFeature& feature : generateMapData({-20, -10, 20, 10}, 4, 2, 12)) {
       regions.push_back(regionOf(feature));
-      regions.back().brush = {.pattern = static_cast<int>(regions.size()) + 1, .foreColour = kGreen, .backColour = kWhite};
+      regions.back().brush = {
+          .pattern = static_cast<int>(regions.size()) + 1, .foreColour = kGreen, .backColour = kWhite};
       const Point32 centre = rect_Center32(regions.back().mbr);
       roads.push_back(stroked({centre, degrees(0.3, 0.2)}, kRoad));
       towns.push_back(obj_NewPoint({centre.x + 4'700'000, centre.y}));
@@ -83,7 +86,8 @@ TEST_F(Drawing, PutsAPolygonWhereTheConversionsSay) {
 }
 
 TEST_F(Drawing, LeavesHolesEmptyAtAnyZoom) {
-  map.add(table("land", {filled({degreeBox(-80, -60, 80, 60), degreeBox(0, 0, 10, 10), degreeBox(30, 0, 40, 9)}, kRed)}));
+  map.add(
+      table("land", {filled({degreeBox(-80, -60, 80, 60), degreeBox(0, 0, 10, 10), degreeBox(30, 0, 40, 9)}, kRed)}));
   for (double half = 1; half > 1e-6; half /= 7) {
     SCOPED_TRACE(half);
     map.show(rect_AroundPointD({0, 0}, 2 * half, half));  // the corner of a hole
@@ -122,9 +126,9 @@ TEST_F(Drawing, InterleavesRoadsAfterTheRestOfTheirLayer) {
     PenStyle narrow = wide;
     narrow.width = 3;
     const ZephLayer layer =
-        map.add(table(interleaved ? "woven" : "plain", {stroked({degrees(-20, 0), degrees(20, 0)}, wide),
-                                                        stroked({degrees(0, -10), degrees(0, 10)}, narrow),
-                                                        filled({degreeBox(8, -2, 12, 2)}, kBlue)}))
+        map.add(table(interleaved ? "woven" : "plain",
+                      {stroked({degrees(-20, 0), degrees(20, 0)}, wide),
+                       stroked({degrees(0, -10), degrees(0, 10)}, narrow), filled({degreeBox(8, -2, 12, 2)}, kBlue)}))
             .handle;
     const Bitmap& picture = map.draw();
     int casingAcrossRoad = 0;
@@ -177,11 +181,12 @@ TEST_F(Drawing, StylesALayerByTheValueThemesAboveIt) {
 
 TEST_F(Drawing, ScattersTheSameDotsEachTime) {
   Layer& base = addSquares();
-  addTheme(base, ThemeType::DotDensity, {{1, 10}, {2, -5}});
+  addTheme(base, ThemeType::DotDensity, {{1, -5}, {2, 10}});
   base.displayMode = DisplayMode::Hidden;
   const Bitmap dots = map.draw().clone();
   EXPECT_EQ(countPixels(dots, kGreen), 3 * 4);
-  EXPECT_LE(inkBounds(dots).right, map.toWindow({2, 0}).x + 2);
+  EXPECT_GE(inkBounds(dots).left, 133);
+  EXPECT_LE(inkBounds(dots).right, 267 + 2);
   EXPECT_EQ(countDifferences(map.draw(), dots), 0);
 }
 

@@ -108,8 +108,8 @@ TEST_F(Layers, TakeTheirThemesAndEveryPointerAway) {
 }
 
 TEST_F(Layers, KeepTheirTableOpen) {
-  const std::string path = writeTable(folder / "land", {{"id", ValueKind::Integer}},
-                                      {{{}, filled({degreeBox(0, 0, 2, 1)}, kRed)}});
+  const std::string path =
+      writeTable(folder / "land", {{"id", ValueKind::Integer}}, {{{}, filled({degreeBox(0, 0, 2, 1)}, kRed)}});
   const TableRef land = tab_OpenTable(path);
   const ZephLayer layer = map.add(*land).handle;
   EXPECT_FALSE(tab_DeleteTable("land"));
@@ -173,7 +173,8 @@ TEST_F(Layers, SurviveAnySequenceOfChanges) {
       case 1: CVAddLayer(map, name.c_str(), nullptr, static_cast<ZephBool>(random() % 2)); break;
       case 2: CVAddUserDrawLayer(map, nullptr, nullptr); break;
       case 3:
-        if (Layer* base = layer_Find(anyLayer()); base && base->table && !base->theme) addTheme(*base, ThemeType::Ranges);
+        if (Layer* base = layer_Find(anyLayer()); base && base->table && !base->theme)
+          addTheme(*base, ThemeType::Ranges);
         break;
       case 4: CVMoveLayer(map, anyLayer(), anyLayer()); break;
       case 5:

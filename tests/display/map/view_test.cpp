@@ -116,7 +116,8 @@ TEST_F(View, ATurnedMapKeepsItsShapeAtEveryLatitude) {
     const PointD east = rect_VecDiffD(map.toWindow({6, latitude}), centre);
     const PointD north = rect_VecDiffD(map.toWindow({5, latitude + 1}), centre);
     EXPECT_THAT(centre, IsNear(200, 100, 1e-6));
-    EXPECT_NEAR(std::hypot(east.x, east.y) / std::hypot(north.x, north.y), std::cos(latitude * kRadiansPerDegree), 1e-9);
+    EXPECT_NEAR(std::hypot(east.x, east.y) / std::hypot(north.x, north.y), std::cos(latitude * kRadiansPerDegree),
+                1e-9);
     EXPECT_NEAR(std::atan2(east.y, east.x) * kDegreesPerRadian, 30, 1e-6);
     EXPECT_NEAR(std::hypot(north.x, north.y), 10, 0.01);
     EXPECT_EQ(map.view().zoom, zoom);
