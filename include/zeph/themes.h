@@ -142,6 +142,7 @@ typedef struct ZephThemeRecord {
     ZephSymbolTheme symbols;
     ZephDotTheme dots;
     ZephValueTheme values;
+    uint8_t room[49904];
   } as;
   uint32_t columns[ZEPH_MAX_CHART_ITEMS]; /* ids of the map's data columns: one for each item of a chart, else one */
   /* Without `fromTable` these two stand in for the data. With the maximum below the minimum, rows are never counted. */
