@@ -1,6 +1,7 @@
 // Choosing a converter's route, and the routes themselves.
 #include "csys/converter.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "csys/display_system.h"
@@ -173,6 +174,45 @@ struct Proportion {
   Proportion reversed() const { return {toOrigin, toSize, fromOrigin, fromSize}; }
 };
 
+// The same results for both axes at once and without a division, where the stretches converted to are short, as those
+// of a device are. Every product is then exact as a double, and the extra half keeps each quotient further from a whole
+// number than the reciprocal's error can take it.
+class ShortProportions {
+ public:
+  static bool suit(const Proportion& axis) {
+    constexpr std::int64_t kShort = 1 << 17;
+    return std::abs(axis.toSize) < kShort && std::abs(axis.toOrigin) < kShort;
+  }
+
+  ShortProportions(const Proportion& x, const Proportion& y)
+      : fromOrigin_(pair(x.fromOrigin, y.fromOrigin)),
+        toSize_(pair(x.toSize, y.toSize)),
+        half_(pair(std::abs(x.fromSize) / 2, std::abs(y.fromSize) / 2) + 0.5),
+        reciprocal_(1 / pair(x.fromSize, y.fromSize)),
+        lowest_(-kCoordinateLimit - pair(x.toOrigin, y.toOrigin)),
+        highest_(kCoordinateLimit - pair(x.toOrigin, y.toOrigin)),
+        toOrigin_(__builtin_convertvector(pair(x.toOrigin, y.toOrigin), Integers)) {}
+
+  Point32 operator()(Point32 point) const {
+    const Doubles product = (__builtin_convertvector(std::bit_cast<Integers>(point), Doubles) - fromOrigin_) * toSize_;
+    Doubles quotient = (product + (product < 0 ? -half_ : half_)) * reciprocal_;
+    quotient = quotient > lowest_ ? quotient : lowest_;
+    quotient = quotient < highest_ ? quotient : highest_;
+    return std::bit_cast<Point32>(__builtin_convertvector(quotient, Integers) + toOrigin_);
+  }
+
+ private:
+  using Doubles [[gnu::vector_size(16)]] = double;
+  using Integers [[gnu::vector_size(8)]] = std::int32_t;
+
+  static Doubles pair(std::int64_t x, std::int64_t y) {
+    return Doubles{static_cast<double>(x), static_cast<double>(y)};
+  }
+
+  Doubles fromOrigin_, toSize_, half_, reciprocal_, lowest_, highest_;
+  Integers toOrigin_;
+};
+
 template <class Point>
 void convertThroughWindow(std::span<const Point> source, std::span<Point> target, const CSysConverter& converter,
                           Way way) {
@@ -182,6 +222,12 @@ void convertThroughWindow(std::span<const Point> source, std::span<Point> target
   if (way == Way::ToOther) {
     x = x.reversed();
     y = y.reversed();
+  }
+  if constexpr (std::is_same_v<Point, Point32>) {
+    if (ShortProportions::suit(x) && ShortProportions::suit(y)) {
+      std::transform(source.begin(), source.end(), target.begin(), ShortProportions(x, y));
+      return;
+    }
   }
   std::transform(source.begin(), source.end(), target.begin(), [x, y](Point p) { return Point{x(p.x), y(p.y)}; });
 }

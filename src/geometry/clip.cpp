@@ -47,7 +47,7 @@ class PolygonClipper {
       if (vertex.code != 0) continue;
 
       // The inside points that follow an inside point cross no edge.
-      for (; i < points.size() && rect_PointIn32(pointAt(i), rect_); ++i) emit(pointAt(i));
+      i += emitWhileInside(points.subspan(i));
       for (Stage& stage : stages_) stage.last = {pointAt(i - 1), 0};
     }
     if (!points.empty() && points.front() == points.back()) close();
@@ -98,10 +98,36 @@ class PolygonClipper {
     }
   }
 
-  void emit(Point32 point) {
+  static OutPoint narrowed(Point32 point) {
     using Coordinate = decltype(OutPoint::x);
-    const OutPoint narrowed{static_cast<Coordinate>(point.x), static_cast<Coordinate>(point.y)};
-    if (out_.empty() || out_.back() != narrowed) out_.push_back(narrowed);
+    return {static_cast<Coordinate>(point.x), static_cast<Coordinate>(point.y)};
+  }
+
+  void emit(Point32 point) {
+    if (out_.empty() || out_.back() != narrowed(point)) out_.push_back(narrowed(point));
+  }
+
+  // Goes on from an inside point, and returns how many more it took. This is nearly all the work of drawing a detailed
+  // map, where no processor can guess whether a point repeats: so there is no branch on that.
+  template <class InPoint>
+  std::size_t emitWhileInside(std::span<const InPoint> points) {
+    const Rect32 rect = rect_;
+    Point32 last = {out_.back().x, out_.back().y};
+    std::array<OutPoint, 256> batch;
+    std::size_t taken = 0;
+    for (bool inside = true; inside && taken < points.size();) {
+      std::size_t count = 0;
+      for (const std::size_t end = std::min(taken + batch.size(), points.size()); taken < end; ++taken) {
+        const Point32 point = {points[taken].x, points[taken].y};
+        inside = rect_PointIn32(point, rect);
+        if (!inside) break;
+        batch[count] = narrowed(point);
+        count += ((point.x ^ last.x) | (point.y ^ last.y)) != 0;
+        last = point;
+      }
+      out_.insert(out_.end(), batch.begin(), batch.begin() + count);
+    }
+    return taken;
   }
 
   const Rect32 rect_;

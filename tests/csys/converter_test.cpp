@@ -34,6 +34,29 @@ TEST(Converter, EqualSystemsCopy) {
   }
 }
 
+TEST(Converter, TheWindowRouteRoundsAsIntegersDo) {
+  const auto proportion = [](std::int64_t offset, std::int64_t fromSize, std::int64_t toSize, std::int64_t toOrigin) {
+    const std::int64_t twice = 2 * offset * toSize / fromSize;
+    return rect_Coord64To32((twice + (twice < 0 ? -1 : 1)) / 2 + toOrigin);
+  };
+  const CoordSys stored = csys_InitDefaultPlane();
+  std::mt19937 random(1);
+  for (const double width : {128.0, 2048.0, 6144.0, 999999.0, 1.9e9}) {
+    const CSysConverter converter = xform_BuildConverter(viewOf(stored, {70, -9}, width), stored);
+    ASSERT_EQ(converter.route, Route::Window);
+    const Point32 origin = converter.windowOrigin;
+    const Point32 size = converter.windowSize;
+    const CoordSys& display = converter.display;
+    for (int i = 0; i < 20000; ++i) {
+      const Point32 p = {static_cast<std::int32_t>(random()) >> i % 24, static_cast<std::int32_t>(random()) >> i % 24};
+      const Point32 expected = {
+          proportion(std::int64_t{p.x} - origin.x, size.x, display.deviceSize.x, display.deviceOrigin.x),
+          proportion(std::int64_t{p.y} - origin.y, size.y, display.deviceSize.y, display.deviceOrigin.y)};
+      ASSERT_EQ(xform_SysToDeviceInt(p, converter), expected);
+    }
+  }
+}
+
 TEST(Converter, SkippingSharedStepsChangesNoResult) {
   CSysParamBlock params = test::earthParams({9, 0, 0.9996, 500000}, 28);
   const CoordSys utm = csys_InitWithBounds(8, params, {0, 0, 1e6, 1e7});
