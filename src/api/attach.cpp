@@ -13,6 +13,7 @@
 #include "frame/libraries.h"
 #include "frame/styles/default_styles.h"
 #include "frame/text/collation.h"
+#include "geodata/handles.h"
 #include "tables/access/access_storage.h"
 #include "tables/memory/memory_storages.h"
 #include "tables/registry/registry.h"
@@ -42,6 +43,7 @@ bool dll_Attach() {
 // Frees only what exists, so it is safe after an attach that stopped part-way.
 void dll_Detach() {
   map_DestroyAll();  // Before the tables that their layers hold.
+  geo_CloseAll();
   tab_CloseAll();
   nadcon_Free();
   file_Shutdown();  // After everything that owns a file.

@@ -72,19 +72,19 @@ int32_t CVgeoset_GetLayerCount(ZephGeoset geoset) {
 
 ZephBool CVgeoset_FirstLayer(ZephGeoset geoset, ZephGeosetLayerEnum* walk) {
   return walk && guarded([&] {
-    const auto set = find(geoset);
-    walk->geoset = geoset;
-    return startWalk(set ? &set->layers : nullptr, walk->next);
-  });
+           const auto set = find(geoset);
+           walk->geoset = geoset;
+           return startWalk(set ? &set->layers : nullptr, walk->next);
+         });
 }
 
 ZephBool CVgeoset_NextLayer(ZephGeosetLayerEnum* walk, ZephGeosetLayer* layer, char* file, int32_t size) {
   return walk && guarded([&] {
-    const auto set = find(walk->geoset);
-    const GeosetLayer* next = set ? stepWalk(set->layers, walk->next) : nullptr;
-    if (!next) return false;
-    if (layer) *layer = *next;
-    copyToHost(str_FieldText(next->file), file, size);
-    return true;
-  });
+           const auto set = find(walk->geoset);
+           const GeosetLayer* next = set ? stepWalk(set->layers, walk->next) : nullptr;
+           if (!next) return false;
+           if (layer) *layer = *next;
+           copyToHost(str_FieldText(next->file), file, size);
+           return true;
+         });
 }

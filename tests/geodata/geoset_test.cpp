@@ -35,9 +35,9 @@ class RandomGeoset {
   void fill(GeosetLayer& layer) {
     std::memset(&layer, 0, sizeof layer);
     text(layer.file, 255);
-    for (auto* flag : {&layer.visible, &layer.autoLabel, &layer.selectable, &layer.duplicateLabels, &layer.overlapLabels,
-                       &layer.parallelLabels, &layer.drawLabelsAfter, &layer.hasZoomRange, &layer.hasLabelZoomRange,
-                       &layer.hasLabelFont, &layer.hasStyles}) {
+    for (auto* flag : {&layer.visible, &layer.autoLabel, &layer.selectable, &layer.duplicateLabels,
+                       &layer.overlapLabels, &layer.parallelLabels, &layer.drawLabelsAfter, &layer.hasZoomRange,
+                       &layer.hasLabelZoomRange, &layer.hasLabelFont, &layer.hasStyles}) {
       *flag = below(2);
     }
     any(layer.maxLabels, layer.labelLineType, layer.labelOffset, layer.labelPosition);
@@ -108,7 +108,8 @@ class Geosets : public testing::Test {
   ~Geosets() override { CVgeoset_Free(geoset); }
 
   bool load(const std::string& keys, const std::string& header = "!GEOSET\n!VERSION 100\n") {
-    return CVgeoset_Load(geoset, folder.write("map.gst", header + "begin_metadata\n" + keys + "end_metadata\n").c_str());
+    return CVgeoset_Load(geoset,
+                         folder.write("map.gst", header + "begin_metadata\n" + keys + "end_metadata\n").c_str());
   }
 
   bool add(const std::string& file, bool replace = false, std::int16_t offset = 0) {
@@ -169,17 +170,18 @@ TEST_F(Geosets, WritesTheKeysThatOtherReadersKnow) {
   Geoset set;
   set.info.zoom = 1;
   set.info.mapUnit = ZEPH_UNIT_METRE;
-  set.layers.push_back({.file = "maps/a.tab", .hasZoomRange = 1, .zoomMaximum = 2, .hasStyles = 1, .font = {.allCaps = 7}});
+  set.layers.push_back(
+      {.file = "maps/a.tab", .hasZoomRange = 1, .zoomMaximum = 2, .hasStyles = 1, .font = {.allCaps = 7}});
   EXPECT_THAT(keysOf(set, path), Not(HasSubstr("PROJECTION")));
 
   set.info.projection = {.projection = ZEPH_PROJ_MERCATOR, .params = test::earthParams({-3.5})};
   const std::string text = keysOf(set, path);
   EXPECT_TRUE(text.starts_with("!GEOSET\n!VERSION 100\nbegin_metadata\n") || text.starts_with("!GEOSET\r\n"));
-  for (const char* line : {R"("\GEOSET\PROJECTION" = "10,104,7,-3.500000000000")", R"("\GEOSET\ZOOMLEVEL" = "1609.344000")",
-                           R"("\GEOSET\MBR\LOWERLEFT" = "0.000000,0.000000")", R"("\TABLE\a.tab\FILE" = "maps/a.tab")",
-                           R"("\TABLE\a.tab\ZOOM\MAX" = "3218.688000")", R"("\TABLE\a.tab\DISPLAY\FONT\EXTSTYLE" = "2")",
-                           R"("\TABLE\a.tab\DISPLAY\SYMBOL\FONT\ROTATION" = "0")",
-                           R"("\TABLE\a.tab\LABEL\PARALLEL" = "FALSE")"}) {
+  for (const char* line :
+       {R"("\GEOSET\PROJECTION" = "10,104,7,-3.500000000000")", R"("\GEOSET\ZOOMLEVEL" = "1609.344000")",
+        R"("\GEOSET\MBR\LOWERLEFT" = "0.000000,0.000000")", R"("\TABLE\a.tab\FILE" = "maps/a.tab")",
+        R"("\TABLE\a.tab\ZOOM\MAX" = "3218.688000")", R"("\TABLE\a.tab\DISPLAY\FONT\EXTSTYLE" = "2")",
+        R"("\TABLE\a.tab\DISPLAY\SYMBOL\FONT\ROTATION" = "0")", R"("\TABLE\a.tab\LABEL\PARALLEL" = "FALSE")"}) {
     EXPECT_THAT(text, HasSubstr(line));
   }
   ASSERT_TRUE(CVgeoset_Load(geoset, path.c_str()));
@@ -234,7 +236,8 @@ TEST_F(Geosets, EntriesAreKnownByTheirFile) {
 TEST_F(Geosets, SavingKeepsForeignKeysAndEveryLayer) {
   ASSERT_TRUE(load(R"("\VIEWER\SIZE" = "3" "\GEOSET\OLD" = "1" "\TABLE\gone\ISVISIBLE" = "TRUE" )"));
   const std::string longName(250, 'n');
-  for (const std::string& file : {std::string("x/a.tab"), std::string("y/A.tab"), longName + '1', longName + '2'}) add(file);
+  for (const std::string& file : {std::string("x/a.tab"), std::string("y/A.tab"), longName + '1', longName + '2'})
+    add(file);
   const std::string before = files();
   ASSERT_TRUE(CVgeoset_Save(geoset, path.c_str()));
   EXPECT_THAT(test::readFile(path), testing::AllOf(HasSubstr("VIEWER"), Not(HasSubstr("OLD")), Not(HasSubstr("gone"))));

@@ -46,6 +46,13 @@ void map_DestroyAll() {
   while (!maps.living.empty()) map_Destroy(*maps.living.begin()->second);
 }
 
+std::vector<MapInstance*> map_All() {
+  std::vector<MapInstance*> all;
+  all.reserve(maps.living.size());
+  for (const auto& entry : maps.living) all.push_back(entry.second.get());
+  return all;
+}
+
 MapInstance* map_Find(ZephMap handle) {
   const auto found = maps.living.find(handle);
   return found == maps.living.end() ? nullptr : found->second.get();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "zeph/types.h"
 
@@ -15,6 +16,9 @@ struct MapInstance;
 [[nodiscard]] MapInstance& map_Create(std::uint16_t width, std::uint16_t height);
 void map_Destroy(MapInstance& map);
 void map_DestroyAll();
+
+// Listed or not.
+[[nodiscard]] std::vector<MapInstance*> map_All();
 
 // Null for a null, stale or foreign handle; the second pushes an error then.
 [[nodiscard]] MapInstance* map_Find(ZephMap handle);

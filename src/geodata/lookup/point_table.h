@@ -33,8 +33,6 @@ class PointTableEdit {
   [[nodiscard]] bool end();
 
  private:
-  std::optional<RowId> append(std::string_view name, PointD position);
-
   std::shared_ptr<TableDescriptor> base_;
   std::size_t nameColumn_ = 0;
   std::optional<SearchState> search_;

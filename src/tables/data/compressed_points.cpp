@@ -57,11 +57,14 @@ std::int32_t readCoordinate(ByteReader& in, std::size_t size) {
 
 }  // namespace
 
+bool meta_IsCompressedPoints(const KeyTree& tree) {
+  return str_EqualNoCase(meta_GetValue(tree, "\\IsCompressedPoints").value_or(""), "TRUE");
+}
+
 std::unique_ptr<CpfFile> cpf_Open(std::string_view path, FileMode mode) {
   auto file = std::make_unique<CpfFile>();
   file->definitionFile = file_Register(path, FileType::Table);
-  const bool marked = meta_LoadFile(file->metadata, file->definitionFile) &&
-                      str_EqualNoCase(meta_GetValue(file->metadata, "\\IsCompressedPoints").value_or(""), "TRUE");
+  const bool marked = meta_LoadFile(file->metadata, file->definitionFile) && meta_IsCompressedPoints(file->metadata);
   if (!marked) return fail(msg::TableNotOpened, path);
 
   file->pointFile = file_Register(file_GetPath(file->definitionFile), FileType::CompressedPoints);

@@ -27,6 +27,8 @@ struct CpfFile {
   std::size_t coordinateSize = 0;
 };
 
+bool meta_IsCompressedPoints(const KeyTree& tree);
+
 // Takes the path of the definition file, whose metadata must mark it as such a table. Null on failure.
 std::unique_ptr<CpfFile> cpf_Open(std::string_view path, FileMode mode = FileMode::Read);
 
