@@ -30,9 +30,10 @@ std::string delimiterText(char delimiter) {
   return plain ? str_Format(" \"%c\"", delimiter) : str_Format(" %02d", code);
 }
 
-// The old reader takes a text as it stands, unless it begins with a quote.
+// The old reader takes a text as it stands, but for the blanks and the quotes around it.
 std::string oldText(std::string_view text) {
-  return text.starts_with('"') ? util_Quote(tab_OneLine(text)) : tab_OneLine(text);
+  const std::string line = tab_OneLine(text);
+  return line.starts_with('"') || str_Trim(line) != line ? util_Quote(line) : line;
 }
 
 // Everything before the metadata.
