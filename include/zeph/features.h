@@ -143,12 +143,12 @@ ZEPH_API ZephBool CVBufferObject(ZephMap map, ZephFeature* feature, ZephFeature*
 
 enum {
   /* These fill the result, which has the style of the first operand and may have no sections. */
-  ZEPH_COMBINE_UNION = 1, /* of two regions or two polylines */
-  ZEPH_COMBINE_INTERSECTION = 2,
-  ZEPH_COMBINE_ERASE = 5,        /* what is left of the first outside the second */
-  ZEPH_COMBINE_CROSSINGS = 9,    /* the points at which the outlines cross, as a polyline */
-  ZEPH_COMBINE_SHARED_RUNS = 10, /* the stretches that the outlines have in common */
-  ZEPH_COMBINE_ALL_COMMON = 11,  /* both, and the points at which they only touch */
+  ZEPH_OVERLAY_UNION = 1, /* of two regions or two polylines */
+  ZEPH_OVERLAY_INTERSECTION = 2,
+  ZEPH_OVERLAY_ERASE = 5,        /* what is left of the first outside the second */
+  ZEPH_OVERLAY_CROSSINGS = 9,    /* the points at which the outlines cross, as a polyline */
+  ZEPH_OVERLAY_SHARED_RUNS = 10, /* the stretches that the outlines have in common */
+  ZEPH_OVERLAY_ALL_COMMON = 11,  /* both, and the points at which they only touch */
 
   /* These return the answer, and leave the result alone. */
   ZEPH_TEST_INTERSECTS = 6,

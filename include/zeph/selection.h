@@ -11,6 +11,7 @@
 
 #include "zeph/device.h"
 #include "zeph/features.h"
+#include "zeph/geodict.h"
 #include "zeph/lists.h"
 #include "zeph/styles.h"
 #include "zeph/types.h"
@@ -59,6 +60,41 @@ ZEPH_API void CVClearSelection(ZephMap map);
 /* The selected rows of the layer's table; null when there are none. The list stays the map's, and is good until the
  * selection changes: do not change or free it. */
 ZEPH_API ZephRowList CVGetLayerSelectionList(ZephMap map, ZephLayer layer);
+
+/* ---- The same by geotable (geodict.h), which stands for the open table of its name */
+
+/* Every row that has an object. Always returns 0, even when it has selected them. */
+ZEPH_API ZephBool CVSelectAll(ZephMap map, ZephGeoTable geotable, int16_t mode);
+
+/* Selects by place. The shape is the area of a row, whose coordinates are taken to be in the system of `layer`. It does
+ * not match itself. */
+ZEPH_API ZephBool CVSelectWithinRegionID(ZephMap map, const ZephGeoTable* geotable, int32_t row, ZephLayer layer,
+                                         ZephBool add, int16_t mode);
+
+typedef struct ZephSelectionTarget {
+  ZephGeoTable geotable;
+  uint32_t column; /* 0, or the id of the key column by which rows of the host were bound to it (binding.h) */
+} ZephSelectionTarget;
+
+enum { ZEPH_NO_SOURCE_ROW = -1 };
+
+/* The start of a record of the host's that names a feature. */
+typedef struct ZephFeatureRef {
+  uint8_t host[512]; /* never touched */
+  int32_t sourceRow; /* a row of the host's bound data, from 0, or ZEPH_NO_SOURCE_ROW */
+  int32_t row;
+} ZephFeatureRef;
+
+/* The selected rows of the table or, with a column, the rows of the host whose features are selected. */
+ZEPH_API int32_t CVGetSelectionCount(ZephMap map, const ZephSelectionTarget* target);
+
+/* Whether the feature that the source row is bound to or, without a source row, `feature->row` is selected. */
+ZEPH_API ZephBool CVRecordIsSelected(ZephMap map, const ZephSelectionTarget* target, const ZephFeatureRef* feature);
+
+/* Writes the first selected row, or the next in ascending order, to `feature->row`; returns 0 after the last. Sets
+ * `feature->sourceRow` to 0. The selection may change meanwhile: the rows given are those that were selected at the
+ * first call and still are. The library has only one such enumeration at a time. */
+ZEPH_API ZephBool CVFetchSelection(ZephMap map, const ZephGeoTable* geotable, ZephBool first, ZephFeatureRef* feature);
 
 /* ---- The highlight. It is drawn in not-xor mode; the selected points of an editable layer get none. */
 

@@ -4,6 +4,7 @@
 #include "display/drawing/draw_map.h"
 #include "display/drawing/image_export.h"
 #include "display/drawing/incremental_draw.h"
+#include "display/selection/highlight.h"
 #include "messages/runtime.h"
 #include "platform/device/handles.h"
 #include "platform/scope_exit.h"
@@ -33,6 +34,7 @@ void CVDrawMap(ZephMap map, ZephContext output, ZephContext attribute, int16_t x
     drawOn(instance, output, attribute, {x, y}, [&] {
       const Rect16 area = map_DrawRect(instance, rect);
       if (mode == ZEPH_DRAW_ALL || mode == ZEPH_DRAW_MAP_ONLY) map_DrawMap(instance, area, last != 0);
+      if (mode == ZEPH_DRAW_ALL || mode == ZEPH_DRAW_SELECTION_ONLY) sel_DrawAll(instance, HighlightLayers::OfMap, area);
     });
   });
 }
@@ -42,7 +44,11 @@ void CVDrawLayer(ZephMap map, ZephLayer layer, ZephContext output, ZephContext a
   guardedLayer(map, layer, MapSetup::Store, [&](Layer& drawn) {
     MapInstance& instance = drawn.map;
     drawOn(instance, output, attribute, {x, y},
-           [&] { map_DrawLayer(instance, drawn, map_DrawRect(instance, rect), labels != 0); });
+           [&] {
+ const Rect16 area = map_DrawRect(instance, rect);
+ map_DrawLayer(instance, drawn, area, labels != 0);
+ sel_DrawAll(instance, HighlightLayers::OfHost, area);
+});
   });
 }
 

@@ -68,12 +68,12 @@ std::optional<MapObject> api_BufferObject(const MapObject& object, const CoordSy
 
 std::optional<MapObject> api_OverlayObjects(int operation, const MapObject& a, const MapObject& b) {
   switch (operation) {
-    case ZEPH_COMBINE_UNION: return ovl_Union(a, b);
-    case ZEPH_COMBINE_INTERSECTION: return ovl_Intersect(a, b);
-    case ZEPH_COMBINE_ERASE: return ovl_Erase(a, b);
-    case ZEPH_COMBINE_CROSSINGS: return ovl_LinearWithArea(a, b, LinearOverlay::Crossings);
-    case ZEPH_COMBINE_SHARED_RUNS: return ovl_LinearWithArea(a, b, LinearOverlay::SharedRuns);
-    case ZEPH_COMBINE_ALL_COMMON: return ovl_LinearWithArea(a, b, LinearOverlay::AllCommon);
+    case ZEPH_OVERLAY_UNION: return ovl_Union(a, b);
+    case ZEPH_OVERLAY_INTERSECTION: return ovl_Intersect(a, b);
+    case ZEPH_OVERLAY_ERASE: return ovl_Erase(a, b);
+    case ZEPH_OVERLAY_CROSSINGS: return ovl_LinearWithArea(a, b, LinearOverlay::Crossings);
+    case ZEPH_OVERLAY_SHARED_RUNS: return ovl_LinearWithArea(a, b, LinearOverlay::SharedRuns);
+    case ZEPH_OVERLAY_ALL_COMMON: return ovl_LinearWithArea(a, b, LinearOverlay::AllCommon);
     default: return std::nullopt;
   }
 }
@@ -89,7 +89,7 @@ std::optional<bool> api_TestObjects(int operation, const MapObject& a, const Map
 
 std::optional<MapObject> api_CombineRows(TableRecord& table, std::span<const RowId> rows, int operation,
                                          const std::optional<BufferRequest>& buffer) {
-  const bool combinable = operation == ZEPH_COMBINE_UNION || operation == ZEPH_COMBINE_INTERSECTION;
+  const bool combinable = operation == ZEPH_OVERLAY_UNION || operation == ZEPH_OVERLAY_INTERSECTION;
   if (rows.empty() || (rows.size() > 1 && !combinable)) return std::nullopt;
 
   ObjectCursor cursor;

@@ -15,3 +15,7 @@ OFFSET_32(ZephFeature, shape, 96);
 OFFSET_32(ZephFeature, shape.poly.flags, 100);
 OFFSET_32(ZephFeature, shape.text.length, 152);
 OFFSET_32(ZephFeature, shape.text.angle, 410);
+
+SIZE_32(ZephSelectionTarget, 8);
+SIZE(ZephFeatureRef, 520);
+OFFSET(ZephFeatureRef, row, 516);
