@@ -17,10 +17,15 @@ $(call build,$(1),$(if $(ONLY),$(ONLY)_tests))
 ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error $(if $(ONLY),-L '^$(ONLY)$$')
 endef
 
-.PHONY: all test sanitize lint format bench fuzz install clean
+.PHONY: all demo test sanitize lint format bench fuzz install clean
 
 all:
 	$(call build,dev)
+
+demo:
+	$(call build,dev,zeph_demo)
+	@mkdir -p build/demo
+	@build/dev/bin/zeph_demo examples/data build/demo
 
 test:
 	$(call run_tests,dev)

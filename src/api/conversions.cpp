@@ -98,9 +98,11 @@ void toNumeric(ZephMap handle, Space name, Shape* shape) {
 
 template <class Record, class Build>
 int16_t enterSystem(ZephMap handle, const Record* record, Build build) {
-  return guardedMap(handle, MapSetup::None, [&](MapInstance& map) {
-           return given(record, "coordinate system") ? map.coordSystems.enter(build(*record)) : std::nullopt;
-         }).value_or(ZEPH_NO_SYSTEM);
+  return guardedMap(handle, MapSetup::None,
+                    [&](MapInstance& map) {
+                      return given(record, "coordinate system") ? map.coordSystems.enter(build(*record)) : std::nullopt;
+                    })
+      .value_or(ZEPH_NO_SYSTEM);
 }
 
 }  // namespace
@@ -121,7 +123,9 @@ void CVGetDatumInfo(int16_t number, ZephDatumInfo* datum) {
   fill(datum, [&] { return datum_Get(number); });
 }
 
-void CVInitDefaultDatumInfo(ZephDatumInfo* datum) { fill(datum, [] { return datum_Get(ZEPH_DATUM_DEFAULT); }); }
+void CVInitDefaultDatumInfo(ZephDatumInfo* datum) {
+  fill(datum, [] { return datum_Get(ZEPH_DATUM_DEFAULT); });
+}
 
 void CVGetEllipsoidInfo(int16_t number, ZephEllipsoidInfo* ellipsoid) {
   fill(ellipsoid, [&] { return datum_GetEllipsoid(number); });
@@ -150,7 +154,8 @@ int16_t CVGetCSysIndex2(ZephMap map, const ZephCoordSys* system) {
 }
 
 const ZephCoordSys* CVGetCSysFromIndex(ZephMap map, int16_t index) {
-  return guardedMap(map, MapSetup::None, [&](const MapInstance& instance) { return instance.coordSystems.find(index); });
+  return guardedMap(map, MapSetup::None,
+                    [&](const MapInstance& instance) { return instance.coordSystems.find(index); });
 }
 
 void CVNumericToSys(ZephMap map, ZephPointD* point) {

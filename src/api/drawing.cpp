@@ -34,7 +34,8 @@ void CVDrawMap(ZephMap map, ZephContext output, ZephContext attribute, int16_t x
     drawOn(instance, output, attribute, {x, y}, [&] {
       const Rect16 area = map_DrawRect(instance, rect);
       if (mode == ZEPH_DRAW_ALL || mode == ZEPH_DRAW_MAP_ONLY) map_DrawMap(instance, area, last != 0);
-      if (mode == ZEPH_DRAW_ALL || mode == ZEPH_DRAW_SELECTION_ONLY) sel_DrawAll(instance, HighlightLayers::OfMap, area);
+      if (mode == ZEPH_DRAW_ALL || mode == ZEPH_DRAW_SELECTION_ONLY)
+        sel_DrawAll(instance, HighlightLayers::OfMap, area);
     });
   });
 }
@@ -43,12 +44,11 @@ void CVDrawLayer(ZephMap map, ZephLayer layer, ZephContext output, ZephContext a
                  const ZephRect32* rect, ZephBool labels) {
   guardedLayer(map, layer, MapSetup::Store, [&](Layer& drawn) {
     MapInstance& instance = drawn.map;
-    drawOn(instance, output, attribute, {x, y},
-           [&] {
- const Rect16 area = map_DrawRect(instance, rect);
- map_DrawLayer(instance, drawn, area, labels != 0);
- sel_DrawAll(instance, HighlightLayers::OfHost, area);
-});
+    drawOn(instance, output, attribute, {x, y}, [&] {
+      const Rect16 area = map_DrawRect(instance, rect);
+      map_DrawLayer(instance, drawn, area, labels != 0);
+      sel_DrawAll(instance, HighlightLayers::OfHost, area);
+    });
   });
 }
 

@@ -73,8 +73,9 @@ ZephBool CVLayerModifyObject(ZephMap map, ZephLayer layer, ZephFeature* feature)
 }
 
 ZephBool CVLayerDeleteObject(ZephMap map, ZephLayer layer, const ZephFeature* feature) {
-  return guardedLayer(map, layer, kSetup,
-                      [&](Layer& found) { return given(feature, "feature") && api_DeleteFeature(found, feature->row); });
+  return guardedLayer(map, layer, kSetup, [&](Layer& found) {
+    return given(feature, "feature") && api_DeleteFeature(found, feature->row);
+  });
 }
 
 ZephMemHandle CVLayerGetObjectKeyValue(ZephLayer layer, int32_t row, int16_t field) {

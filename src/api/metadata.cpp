@@ -125,7 +125,8 @@ int32_t CVMetadataNextKey(ZephKeyEnumerator* enumerator, char* name, int32_t nam
 ZephBool CVMetadataRead(ZephKeyTree tree, int32_t file, const char* prefix) {
   return guarded([&] {
     KeyTree* found = findTree(tree);
-    return given(found, "tree") && meta_Load(*found, FileHandle{file}, MetadataStart::SkipToHeader, textOrEmpty(prefix));
+    return given(found, "tree") &&
+           meta_Load(*found, FileHandle{file}, MetadataStart::SkipToHeader, textOrEmpty(prefix));
   });
 }
 

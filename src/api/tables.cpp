@@ -92,7 +92,8 @@ ZephBool CVGetTableInfo(const char* alias, uint32_t mask, ZephTableInfo* info) {
     api_FillTableInfo(*table, mask, *info);
     if (mask & (ZEPH_TABLE_INFO_COLUMNS | ZEPH_TABLE_INFO_STORED_COLUMNS)) {
       const bool own = (mask & ZEPH_TABLE_INFO_COLUMNS) != 0;
-      const bool listed = setColumnList(*info, own ? api_FillTableColumnInfo(*table) : api_FillStoredColumnInfo(*table));
+      const bool listed =
+          setColumnList(*info, own ? api_FillTableColumnInfo(*table) : api_FillStoredColumnInfo(*table));
       if (mask & ZEPH_TABLE_INFO_STORED_COLUMNS) info->storedColumnsListed = listed;
     }
     return true;
