@@ -1,5 +1,6 @@
 #include "zeph/drawing.h"
 
+#include "api/arguments.h"
 #include "api/map_guard.h"
 #include "display/drawing/draw_map.h"
 #include "display/drawing/image_export.h"
@@ -55,7 +56,7 @@ void CVDrawLayer(ZephMap map, ZephLayer layer, ZephContext output, ZephContext a
 void CVSetIncrementalDraw(const ZephContext* target, const ZephContext* source, const ZephRect32* rect,
                           uint32_t interval) {
   guarded([&] {
-    if (!target || !source || !rect) return err_Push(Severity::Error, msg::InvalidArgument, "context or rectangle");
+    if (!given(target && source && rect, "context or rectangle")) return;
     win_SetIncrementalDraw(*target, *source, *rect, interval);
   });
 }
@@ -72,8 +73,7 @@ ZephBool CVExportMapLeadTools(ZephMap /*map*/, ZephBitmap bitmap, ZephContext /*
   return guarded([&]() -> bool {
     const auto picture = dev_FindBitmap(bitmap);
     if (!picture) return fail(msg::InvalidHandle, "bitmap");
-    if (!path) return fail(msg::InvalidArgument, "path");
-    return map_ExportImage(*picture, path, format);
+    return given(path, "path") && map_ExportImage(*picture, path, format);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "zeph/layers.h"
 
+#include "api/arguments.h"
 #include "api/map_guard.h"
 #include "display/map/layer_list.h"
 #include "display/map/map_bounds.h"
@@ -31,7 +32,7 @@ bool addLayer(MapInstance& map, TableRecord* table, Placement placement, ZephLay
 ZephBool CVAddLayer(ZephMap map, const char* table, ZephLayer* layer, ZephBool place) {
   answer(layer, nullptr);
   return guardedMap(map, MapSetup::StoreAndResolution, [&](MapInstance& instance) {
-    const TableRef record = tab_RequireOpen(table ? table : "");
+    const TableRef record = tab_RequireOpen(textOrEmpty(table));
     return record && addLayer(instance, record.get(), place ? Placement::Automatic : Placement::Bottom, layer);
   });
 }
@@ -147,8 +148,8 @@ ZephBool CVSetSelectionDisplay(ZephMap map, uint8_t shown) {
 }
 
 ZephBool CVGetLayerProjectionInfo(ZephMap map, ZephLayer layer, ZephCSysParms* system) {
-  return guardedLayer(map, layer, MapSetup::None, [&](Layer& asked) -> bool {
-    if (!system) return fail(msg::InvalidArgument, "system");
+  return guardedLayer(map, layer, MapSetup::None, [&](Layer& asked) {
+    if (!given(system, "system")) return false;
     *system = csys_Describe(layer_GetCoordSys(asked));
     return true;
   });

@@ -1,25 +1,23 @@
 #include "zeph/maps.h"
 
+#include "api/arguments.h"
 #include "api/map_guard.h"
 #include "csys/nadcon.h"
 #include "display/map/layer_list.h"
 #include "display/map/map_bounds.h"
 #include "display/map/view.h"
 #include "frame/styles/device_resolution.h"
-#include "messages/runtime.h"
 
 using namespace zeph;
 
 namespace {
 
-std::string textOf(const char* text) { return text ? text : ""; }
-
 NumberFormat fromRecord(const ZephNumberFormat& record) {
   return {.digits = record.digits,
           .leadingZero = record.leadingZero != 0,
           .grouping = record.grouping,
-          .decimalSeparator = textOf(record.decimalSeparator),
-          .thousandsSeparator = textOf(record.thousandsSeparator),
+          .decimalSeparator = std::string(textOrEmpty(record.decimalSeparator)),
+          .thousandsSeparator = std::string(textOrEmpty(record.thousandsSeparator)),
           .negativeOrder = record.negativeOrder};
 }
 
@@ -135,7 +133,7 @@ void CVInitDrawParams(ZephMap map, uint32_t locale, const ZephNumberFormat* numb
     NumberFormatSettings& formats = instance.numberFormats;
     formats.locale = locale;
     if (number) formats.number = fromRecord(*number);
-    if (currency) formats.currency = {fromRecord(currency->number), currency->positiveOrder, textOf(currency->symbol)};
+    if (currency) formats.currency = {fromRecord(currency->number), currency->positiveOrder, std::string(textOrEmpty(currency->symbol))};
   });
 }
 
@@ -151,9 +149,8 @@ void CVGetMapView(ZephMap map, ZephMapView* view) {
 }
 
 ZephBool CVSetMapView(ZephMap map, const ZephMapView* view, uint32_t mask) {
-  return guardedMap(map, MapSetup::Resolution, [&](MapInstance& instance) -> bool {
-    if (!view) return fail(msg::InvalidArgument, "view");
-    return applyView(instance, *view, mask);
+  return guardedMap(map, MapSetup::Resolution, [&](MapInstance& instance) {
+    return given(view, "view") && applyView(instance, *view, mask);
   });
 }
 
