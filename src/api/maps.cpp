@@ -133,7 +133,9 @@ void CVInitDrawParams(ZephMap map, uint32_t locale, const ZephNumberFormat* numb
     NumberFormatSettings& formats = instance.numberFormats;
     formats.locale = locale;
     if (number) formats.number = fromRecord(*number);
-    if (currency) formats.currency = {fromRecord(currency->number), currency->positiveOrder, std::string(textOrEmpty(currency->symbol))};
+    if (currency)
+      formats.currency = {fromRecord(currency->number), currency->positiveOrder,
+                          std::string(textOrEmpty(currency->symbol))};
   });
 }
 
@@ -149,9 +151,8 @@ void CVGetMapView(ZephMap map, ZephMapView* view) {
 }
 
 ZephBool CVSetMapView(ZephMap map, const ZephMapView* view, uint32_t mask) {
-  return guardedMap(map, MapSetup::Resolution, [&](MapInstance& instance) {
-    return given(view, "view") && applyView(instance, *view, mask);
-  });
+  return guardedMap(map, MapSetup::Resolution,
+                    [&](MapInstance& instance) { return given(view, "view") && applyView(instance, *view, mask); });
 }
 
 void CVZoomIn(ZephMap map, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

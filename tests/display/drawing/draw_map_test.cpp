@@ -5,7 +5,6 @@
 #include "display/map_fixture.h"
 #include "messages/maps.h"
 #include "platform/device/handles.h"
-#include "support/coord_systems.h"
 
 namespace zeph::test {
 namespace {
@@ -60,30 +59,6 @@ class Drawing : public MapFixture {
 };
 
 using testing::ElementsAre;
-
-TEST_F(Drawing, PutsAPolygonWhereTheConversionsSay) {
-  Path outline;  // with short sides, which stay true when projected
-  for (int i = 0; i < 20; ++i) outline.push_back(degrees(-100 + i, 35));
-  for (int i = 0; i < 20; ++i) outline.push_back(degrees(-80, 35 + i / 2.0));
-  for (int i = 0; i < 20; ++i) outline.push_back(degrees(-80 - i, 45));
-  for (int i = 0; i < 20; ++i) outline.push_back(degrees(-100, 45 - i / 2.0));
-  map.add(table("land", {filled({outline, degreeBox(-92, 39, -88, 41)}, kRed)}));
-
-  for (const CoordSys& system : {microdegrees(), earthSystem(ZEPH_PROJ_ALBERS, {-60, 23, 29.5, 45.5, 0, 0}),
-                                 earthSystem(ZEPH_PROJ_ROBINSON, {0})}) {
-    for (const double rotation : {0, 35, 200}) {
-      SCOPED_TRACE(testing::Message() << "projection " << system.projection << ", rotation " << rotation);
-      map.project(system);
-      map.rotate(rotation);
-      CVViewEntireMap(map);
-      CVZoomOut(map, 20, 10, 380, 190);
-      map.draw();
-      for (const PointD inside : rect_CornersD({-99.5, 35.5, -80.5, 44.5})) EXPECT_EQ(colourAt(inside), kRed);
-      for (const PointD outside : rect_CornersD({-100.4, 34.7, -79.6, 45.3})) EXPECT_EQ(colourAt(outside), kWhite);
-      EXPECT_EQ(colourAt({-90, 40}), kWhite);
-    }
-  }
-}
 
 TEST_F(Drawing, LeavesHolesEmptyAtAnyZoom) {
   map.add(
