@@ -3,9 +3,11 @@
 #include "display/drawing/deferred_lines.h"
 #include "display/drawing/incremental_draw.h"
 #include "display/drawing/layer_painter.h"
+#include "display/map/layer_members.h"
 #include "frame/cancel.h"
 #include "platform/device/handles.h"
 #include "tables/cursors/object_cursor.h"
+#include "tables/raster/raster_table.h"
 #include "tables/registry/table_record.h"
 
 namespace zeph {
@@ -58,6 +60,17 @@ bool readsRows(const Layer& layer) {
   return layer.themeCounter != 0 || layer.themeNumber != 0 || layer_IsSeamless(layer);
 }
 
+bool drawContents(Layer& layer, const Rect16& rect, DeferredLines& deferred);
+
+bool drawMembers(Layer& layer, const Rect16& rect, DeferredLines& deferred) {
+  for (const TableRef& member : layer_BuildMembers(layer, rect)) {
+    if (!member) continue;
+    const MemberScope scope(layer, *member);
+    if (!drawContents(layer, rect, deferred)) return false;
+  }
+  return true;
+}
+
 bool drawContents(Layer& layer, const Rect16& rect, DeferredLines& deferred) {
   LayerPainter painter(layer);
   if (!painter.isShown() || (layer.table && layer.table->closed)) return true;
@@ -69,6 +82,11 @@ bool drawContents(Layer& layer, const Rect16& rect, DeferredLines& deferred) {
   }
   if (map_PollCancel()) return false;
 
+  if (layer_IsSeamless(layer)) return drawMembers(layer, rect, deferred);
+  if (layer_IsRaster(layer)) {
+    if (ras_DrawTable(layer.map.draw.output(), rect, layer.converter, *layer.descriptor)) win_IncDrawTick();
+    return true;
+  }
   if (layer.table) return drawObjects(layer, painter, rect, deferred);
   if (!layer.theme && layer.map.view.userDraw) callUserDraw(layer, rect);
   return true;

@@ -1,9 +1,14 @@
 #include "display/drawing/draw_map.h"
 
+#include <algorithm>
+
 #include "display/drawing/draw_layer.h"
 #include "display/map/layer_list.h"
+#include "display/map/layer_members.h"
 #include "frame/cancel.h"
 #include "platform/scope_exit.h"
+#include "tables/raster/raster_table.h"
+#include "tables/registry/table_record.h"
 
 namespace zeph {
 namespace {
@@ -23,6 +28,20 @@ class [[nodiscard]] ClippedDrawing {
   ScopedValue<bool> beingDrawn_;
 };
 
+// Gives a paletted context the colours of the images that are about to be drawn.
+void realizeRasterPalettes(MapInstance& map, const Rect16& rect) {
+  const auto collect = [&](const TableRef& table) {
+    if (table && table->layerKind == TableKind::Raster) ras_AddImagePalette(*table, &map);
+  };
+  for (int position = map_CountLayers(map) - 1; position >= 0; --position) {
+    Layer& layer = *map.view.layers[position];
+    collect(layer.table);
+    if (layer_IsSeamless(layer) && layer_VisibleAtZoom(layer))
+      std::ranges::for_each(layer_BuildMembers(layer, rect), collect);
+  }
+  ras_RealizePalette(&map, map.draw.output());
+}
+
 bool drawLayers(MapInstance& map, const Rect16& rect) {
   for (int position = map_CountLayers(map) - 1; position >= 0; --position) {
     Layer& layer = *map.view.layers[position];
@@ -40,6 +59,7 @@ bool drawAnnotations(MapInstance& map, const Rect16& rect) {
 
 void map_DrawMap(MapInstance& map, const Rect16& rect, bool /*last*/) {
   const ClippedDrawing drawing(map, rect);
+  realizeRasterPalettes(map, rect);
   gdi_SetRasterOp(map.draw, MixMode::Copy);
   if (map_PollCancel()) return;
   if (!drawLayers(map, rect)) return;
@@ -48,6 +68,7 @@ void map_DrawMap(MapInstance& map, const Rect16& rect, bool /*last*/) {
 
 void map_DrawLayer(MapInstance& map, Layer& layer, const Rect16& rect, bool /*withLabels*/) {
   const ClippedDrawing drawing(map, rect);
+  realizeRasterPalettes(map, rect);
   std::ignore = layer_Draw(layer, rect);
 }
 

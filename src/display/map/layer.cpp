@@ -10,6 +10,7 @@
 #include "frame/text/strings.h"
 #include "messages/maps.h"
 #include "tables/registry/registry.h"
+#include "tables/seamless/seamless.h"
 
 namespace zeph {
 namespace {
@@ -64,6 +65,8 @@ void layer_SetTable(Layer& layer, TableRecord* table) {
   const TableRef previous = std::exchange(layer.heldTable_, table);
   layer.table = table;
   layer.descriptor = table ? ownObjectDescriptor(*table) : nullptr;
+  layer.seamless = table && table->layerKind == TableKind::Seamless;
+  layer.members = layer.seamless ? std::make_unique<SeamlessView>(*table) : nullptr;
   if (previous) tab_Release(*previous, Release::Reference);
 }
 
@@ -72,10 +75,9 @@ std::unique_ptr<Layer> layer_NewFromTable(MapInstance& map, TableRecord* table) 
   if (!table) return layer;
 
   layer_SetTable(*layer, table);
-  layer->seamless = table->layerKind == TableKind::Seamless;
   layer->drilldown = table->layerKind == TableKind::Drilldown;
   layer->styles = sty_Defaults().layer;
-  if (layer_IsRaster(*layer)) {
+  if (table->layerKind == TableKind::Raster) {
     layer->flags = LayerFlags::ZoomLayering;
     if (const MapStore* store = layer_GetMapStore(*layer)) setRasterZoomRange(*layer, *store);
   } else {
@@ -106,7 +108,7 @@ void layer_CopyInto(Layer& target, const LayerSettings& source) {
 void layer_RebuildConverter(Layer& layer) {
   layer.converter = xform_BuildConverter(layer.map.view.display, layer_GetCoordSys(layer));
   const MapStore* store = layer_GetMapStore(layer);
-  if (!store || !layer_IsRaster(layer)) return;
+  if (!store || layer.table->layerKind != TableKind::Raster) return;
   if (const auto image = mapf_GetBounds(*store)) layer.converter = xform_BuildRectConverter(layer.converter, *image);
 }
 
@@ -148,7 +150,10 @@ bool layer_VisibleAtZoom(const Layer& layer) {
   return zoom >= layer.zoomMinimum && zoom <= layer.zoomMaximum;
 }
 
-TableRecord* layer_GetTable(const Layer& layer) { return layer.table; }
+TableRecord* layer_GetTable(const Layer& layer) {
+  TableRecord* member = layer_IsSeamless(layer) ? seam_FirstMember(*layer.table) : nullptr;
+  return member ? member : layer.table;
+}
 
 MapStore* layer_GetMapStore(const Layer& layer) {
   if (!layer.descriptor || (layer.table && layer.table->closed)) return nullptr;

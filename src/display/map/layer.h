@@ -66,7 +66,7 @@ struct Layer : LayerSettings {
   CSysConverter converter;                // from the display system to the table's
 
   // Of a seamless table: see layer_members.h. The flag is off while the layer stands for one member.
-  std::shared_ptr<SeamlessView> members;
+  std::unique_ptr<SeamlessView> members;
   bool seamless = false;
   bool drilldown = false;
 
@@ -149,7 +149,7 @@ enum class DrawKind : std::uint8_t {
 
 // ---- The table
 
-// The layer's table or, of a seamless one, the member that it is positioned on.
+// The layer's table or, of a seamless one, the member that stands for them all.
 [[nodiscard]] TableRecord* layer_GetTable(const Layer& layer);
 
 // Null for a layer without objects.

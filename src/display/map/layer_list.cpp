@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "display/map/layer_members.h"
 #include "display/map/layer_theme.h"
 #include "display/map/map_bounds.h"
 #include "display/map/view.h"
 #include "messages/maps.h"
+#include "tables/raster/raster_table.h"
 #include "tables/registry/registry.h"
+#include "tables/seamless/seamless.h"
 
 namespace zeph {
 namespace {
@@ -60,6 +63,13 @@ bool makeCosmeticLayer(MapInstance& map) {
   return true;
 }
 
+// Another layer of the same image brings it back when the map is next drawn.
+void releaseImages(const MapInstance& map, const Layer& layer) {
+  for (const TableRef& table : layer_IsSeamless(layer) ? layer_GetMembers(layer) : std::vector<TableRef>{layer.table}) {
+    if (table && table->layerKind == TableKind::Raster) ras_ReleaseLayerImage(*table, &map);
+  }
+}
+
 // Takes a layer out of the list and of everything that points to it, and frees it.
 void freeLayer(MapInstance& map, const Layer& layer) {
   for (Layer** pointer : {&map.view.rasterLayer, &map.selectionLayer, &map.labelLayer}) {
@@ -97,7 +107,9 @@ Layer* map_FindThemeOn(const MapInstance& map, const Layer& base) {
 bool layer_ShowsTable(const Layer& layer, const TableRecord& table, LayerFilter filter) {
   if (has(filter, LayerFilter::Visible) && !layer_VisibleAtZoom(layer)) return false;
   if (has(filter, layer.theme ? LayerFilter::NoTheme : LayerFilter::ThemeOnly)) return false;
-  return &table == (layer.theme ? layer.theme->themeTable() : layer.table);
+  if (&table == (layer.theme ? layer.theme->themeTable() : layer.table)) return true;
+  return layer_IsSeamless(layer) && !has(filter, LayerFilter::NoMembers) &&
+         (layer.members->hasTable(table) || tab_HasMemberId(*layer.table, table.id));
 }
 
 Layer* map_FindLayerOfTable(const MapInstance& map, const TableRecord& table, LayerFilter filter) {
@@ -125,6 +137,7 @@ Layer* map_AddLayer(MapInstance& map, TableRecord* table, Placement placement) {
     return nullptr;
   }
   map_Recompute(map);
+  if (table && table->layerKind == TableKind::Raster) ras_AddImagePalette(*table, &map);
   return &layer;
 }
 
@@ -144,6 +157,7 @@ void map_RemoveLayer(MapInstance& map, Layer& layer) {
     map.selection.removeTable(*layer.table);
     map.selection.removeMembersOf(*layer.table);
   }
+  releaseImages(map, layer);
   while (const Layer* theme = map_FindThemeOn(map, layer)) freeLayer(map, *theme);
   freeLayer(map, layer);
   if (!map.view.layers.empty()) map_Recompute(map);

@@ -6,6 +6,7 @@
 #include "frame/styles/device_resolution.h"
 #include "geometry/outline.h"
 #include "platform/device/handles.h"
+#include "tables/raster/raster_table.h"
 
 namespace zeph {
 namespace {
@@ -28,6 +29,7 @@ MapInstance::MapInstance(ZephMap ownHandle)
 
 // The layers go first, while all that they may refer to is still whole.
 MapInstance::~MapInstance() {
+  ras_ForgetWindow(this);
   view.cosmetic.reset();
   while (!view.layers.empty()) {
     const std::unique_ptr<Layer> top = std::move(view.layers.front());

@@ -43,7 +43,7 @@ struct RasterRegistration {
   bool transparent = false;
   std::int32_t transparentColour = 0;
 
-  std::shared_ptr<RasterImage> image;  // Put here by TableHooks::openRaster.
+  std::shared_ptr<RasterImage> image;  // Put here by ras_OpenTable.
 };
 
 // Reads what follows the type name: the control points, the coordinate system, its options and the styles.

@@ -10,6 +10,7 @@
 #include "tables/definition/clauses.h"
 #include "tables/definition/reader.h"
 #include "tables/memory/memory_storages.h"
+#include "tables/raster/raster_table.h"
 #include "tables/registry/hooks.h"
 
 namespace zeph {
@@ -123,8 +124,7 @@ TableRef openStored(const Descriptor& descriptor, const OpenOptions& options) {
 TableRef openRaster(const Descriptor& descriptor, const OpenOptions& options) {
   forgetIndexes(*descriptor);
   descriptor->columnDefs.clear();
-  const auto open = tab_Hooks().openRaster;
-  if (descriptor->clauses.file.empty() || !registerDataFile(*descriptor) || !open || !open(*descriptor)) return {};
+  if (descriptor->clauses.file.empty() || !registerDataFile(*descriptor) || !ras_OpenTable(*descriptor)) return {};
   return tab_CreateTable(TableKind::Raster, descriptor, options);
 }
 

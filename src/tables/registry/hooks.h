@@ -8,16 +8,6 @@ struct TableDescriptor;
 struct TableRecord;
 
 struct TableHooks {
-  // Opens the image that `dataFile.file` names into `rasterRegistration`, and creates the map store.
-  bool (*openRaster)(TableDescriptor& descriptor) = nullptr;
-
-  // Sets `seamlessMembers` of a registered table. After a failure it goes on as an ordinary table.
-  bool (*openSeamless)(TableRecord& table) = nullptr;
-  // Releases the members. The table can still be read, but no longer found.
-  void (*closeSeamless)(TableRecord& table) = nullptr;
-  // Answers tab_GetObjectDescriptor.
-  TableDescriptor* (*seamlessDescriptor)(TableRecord& table) = nullptr;
-
   // Sets `drilldown` of a registered table, whose `drillRecord` is filled in. The table stays open after a failure.
   bool (*loadComponentMaps)(TableRecord& table) = nullptr;
 

@@ -3,8 +3,8 @@
 #include "frame/errors.h"
 #include "messages/tables.h"
 #include "tables/memory/memory_storages.h"
-#include "tables/registry/hooks.h"
 #include "tables/registry/registry.h"
+#include "tables/seamless/seamless.h"
 
 namespace zeph {
 namespace {
@@ -32,8 +32,7 @@ void addStoredColumns(TableRecord& table, const TableDescriptor& descriptor) {
 }
 
 void openSeamless(TableRecord& table) {
-  if (tab_Hooks().openSeamless && tab_Hooks().openSeamless(table)) return;
-  table.seamlessMembers.reset();
+  if (seam_Open(table)) return;
   table.layerKind = TableKind::Table;
   err_Push(Severity::Error, msg::SeamlessWithoutMembers, table.name);
 }

@@ -10,6 +10,7 @@
 #include "platform/system/log.h"
 #include "tables/registry/hooks.h"
 #include "tables/registry/locks.h"
+#include "tables/seamless/seamless.h"
 #include "tables/search/expr_index.h"
 
 namespace zeph {
@@ -160,8 +161,7 @@ bool tab_Close(TableRecord& table) {
   const std::shared_ptr<TableRecord> held = table.shared_from_this();
   std::erase(listOf(table), held);
 
-  if (table.seamlessMembers && registry.hooks.closeSeamless) registry.hooks.closeSeamless(table);
-  table.seamlessMembers.reset();
+  seam_Close(table);
   table.drilldown.reset();
 
   TableDescriptor* const own = table.ownsDescriptor ? table.bases.front().get() : nullptr;

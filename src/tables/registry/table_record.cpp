@@ -6,7 +6,7 @@
 #include "messages/data_files.h"
 #include "messages/tables.h"
 #include "tables/query/query_state.h"
-#include "tables/registry/hooks.h"
+#include "tables/seamless/seamless.h"
 
 namespace zeph {
 
@@ -24,7 +24,7 @@ bool tab_KeepsNameOnClash(const TableRecord& table) {
 }
 
 TableDescriptor* tab_GetObjectDescriptor(TableRecord& table) {
-  if (table.seamlessMembers && tab_Hooks().seamlessDescriptor) return tab_Hooks().seamlessDescriptor(table);
+  if (table.seamlessMembers) return seam_ObjectDescriptor(table);
   return table.objectTable == 0 ? nullptr : table.bases[table.objectTable - 1].get();
 }
 
@@ -41,7 +41,7 @@ std::optional<std::size_t> tab_FindBase(const TableRecord& table, TableId descri
 }
 
 bool tab_HasMemberId(const TableRecord& table, TableId id) {
-  return tab_FindBase(table, id) ||
+  return tab_FindBase(table, id) || seam_HasMember(table, id) ||
          std::ranges::any_of(table.named, [id](const auto& t) { return t->id == id || tab_HasMemberId(*t, id); });
 }
 

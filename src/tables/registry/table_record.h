@@ -114,7 +114,8 @@ inline bool tab_HasBaseDescriptor(const TableRecord& table, const TableDescripto
   return tab_FindBase(table, descriptor.id).has_value();
 }
 
-// Whether the id is that of a record or a descriptor that the table is built on, at any depth.
+// Whether the id is that of a record or a descriptor that the table is built on, at any depth, or that of an open
+// member of a seamless table.
 bool tab_HasMemberId(const TableRecord& table, TableId id);
 
 // The highest row number: deleted rows count, and so do those that a view leaves out. 0 for a server table.

@@ -136,6 +136,12 @@ TableRecord* seam_MemberAtCurrentRow(TableRecord& table) {
   return table.seamlessMembers ? tableOf(memberAtCurrentRow(*table.seamlessMembers)) : nullptr;
 }
 
+bool seam_HasMember(const TableRecord& table, TableId member) {
+  return table.seamlessMembers && std::ranges::any_of(table.seamlessMembers->members, [&](const MemberPtr& open) {
+           return open->table && open->table->id == member;
+         });
+}
+
 TableDescriptor* seam_ObjectDescriptor(TableRecord& table) {
   if (!table.seamlessMembers || table.seamlessMembers->indexOnly) {
     return table.objectTable != 0 ? tab_GetMainDescriptor(table) : nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "csys/rect.h"
+#include "language/expressions/byte_code.h"
 
 namespace zeph {
 
@@ -28,6 +29,9 @@ TableRecord* seam_FirstMember(TableRecord& table);
 TableRecord* seam_MemberTable(TableRecord& table, std::string_view path);
 // The member that the current row names. The table must be locked.
 TableRecord* seam_MemberAtCurrentRow(TableRecord& table);
+
+// Whether the record of that id is an open member of the table.
+bool seam_HasMember(const TableRecord& table, TableId member);
 
 // What tab_GetObjectDescriptor answers for a seamless table: its own descriptor while it is set to "index only", as
 // it is from the start, and otherwise that of its first member.
