@@ -275,7 +275,8 @@ CSysConverter xform_BuildDisplayOnlyConverter(const Rect32& display, const Rect3
 
 CSysConverter xform_BuildRectConverter(const CSysConverter& converter, const Rect32& other) {
   if (xform_IsPureRescale(converter)) return converter;
-  return xform_BuildDisplayOnlyConverter(xform_ConvertFrameToDisplay(other, converter), other);
+  // In doubles: the whole-number centre of an image of odd size is half a pixel off, which shows when it is enlarged.
+  return xform_BuildDisplayOnlyConverter(rect_RectDTo32(xform_ConvertFrameBack(other, converter)), other);
 }
 
 void xform_ConvertPoints(std::span<const PointD> source, std::span<PointD> target, const CSysConverter& converter,
