@@ -32,6 +32,15 @@ ZEPH_API void CVFlushIncrementalDraw(void);
 /* Forgets the target. */
 ZEPH_API void CVTrelmNoIncDraw(void);
 
+/* ---- Raster images */
+
+typedef const struct ZephPaletteOpaque* ZephPalette;
+
+/* Names the palette that the map's raster images share, until they change. Drawing gives its colours to a paletted
+ * bitmap; the host does not free it. Null while no raster table is open and, with an error, when the map has no image.
+ */
+ZEPH_API ZephPalette CVQueryRasterLibrary(ZephMap map);
+
 /* ---- Image files */
 
 enum {

@@ -9,6 +9,7 @@
 #include "messages/runtime.h"
 #include "platform/device/handles.h"
 #include "platform/scope_exit.h"
+#include "tables/raster/raster_table.h"
 
 using namespace zeph;
 
@@ -65,6 +66,11 @@ void CVFlushIncrementalDraw() { guarded(win_FlushIncrementalDraw); }
 
 void CVTrelmNoIncDraw() {
   guarded([] { win_SetIncrementalDraw(nullptr, nullptr, {}, 0); });
+}
+
+ZephPalette CVQueryRasterLibrary(ZephMap map) {
+  return guardedMap(map, MapSetup::None,
+                    [](MapInstance& instance) { return reinterpret_cast<ZephPalette>(ras_GetPalette(&instance)); });
 }
 
 ZephBool CVExportMapLeadTools(ZephMap /*map*/, ZephBitmap bitmap, ZephContext /*context*/, const char* path,

@@ -6,12 +6,11 @@
 
 #include "../table_fixture.h"
 #include "messages/files.h"
-#include "platform/scope_exit.h"
 #include "support/file_faults.h"
+#include "support/rasters.h"
 #include "tables/definition/writer.h"
 #include "tables/lifecycle/create.h"
 #include "tables/lifecycle/save.h"
-#include "tables/registry/hooks.h"
 #include "tables/search/column_index.h"
 #include "tables/search/index_search.h"
 
@@ -157,11 +156,9 @@ TEST_F(TableFiles, NothingChangesAReadOnlyTable) {
 }
 
 TEST_F(TableFiles, ARasterAndItsCopyShareTheImageAndNeverDeleteIt) {
-  const ScopedValue noImages(tab_Hooks(), {.openRaster = [](TableDescriptor&) { return true; }});
-  folder.write("maps/Scan.png", "pixels");
-  const TableRef scan = tab_OpenTable(folder.write(
-      "maps/scan.tab",
-      "!table\n!version 300\nDefinition Table File \"Scan.png\" Type RASTER (0, 0) (0, 0) CoordSys Earth"));
+  folder.write("maps/Scan.png", checkerboardFile(2, 2));
+  const TableRef scan =
+      tab_OpenTable(folder.write("maps/scan.tab", rasterDefinition("Scan.png", {2, 2}, {0, 0, 1, 1})));
   ASSERT_TRUE(scan) << err_GetText();
   ASSERT_TRUE(tab_SaveAs("scan", folder / "copy")) << err_GetText();
   EXPECT_THAT(folder.read("copy.TAB"), testing::HasSubstr("File \"maps/Scan.png\""));
