@@ -159,8 +159,6 @@ struct ThemePart {
   // entries only for the rows of their legend.
   std::vector<ThemeRange> entries{1};
   bool valuesFromTable = false;  // the entries are kept sorted, and their rows counted
-  Value minimum;
-  Value maximum;
   std::int32_t totalRows = 0;
   RangeRule ranges;
 
@@ -207,6 +205,9 @@ struct Theme final : LayerTheme {
   LegendSettings legend;
   ThemePart part;
 };
+
+// Of a flag in a host's record only the lowest bit counts.
+[[nodiscard]] constexpr bool api_IsFlagSet(std::uint16_t field) { return (field & 1U) != 0; }
 
 // Null for a layer that is no theme.
 [[nodiscard]] inline Theme* thm_OfLayer(const Layer& layer) { return dynamic_cast<Theme*>(layer.theme.get()); }

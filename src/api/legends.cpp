@@ -1,0 +1,50 @@
+#include "zeph/legends.h"
+
+#include "api/map_guard.h"
+#include "platform/scope_exit.h"
+#include "themes/legend/legend_info.h"
+#include "themes/theme_layer.h"
+
+using namespace zeph;
+
+namespace {
+
+template <class Work>
+void onContexts(ZephMap map, ZephContext output, ZephContext attribute, ZephLayer handle, Work work) {
+  guardedLayer(map, handle, MapSetup::None, [&](Layer& layer) {
+    Theme* theme = thm_RequireTheme(layer);
+    if (!theme) return;
+    api_SetDrawingContexts(layer.map, output, attribute);
+    const ScopeExit release([&] { api_ReleaseDrawingObjects(layer.map); });
+    work(layer.map, *theme);
+  });
+}
+
+}  // namespace
+
+extern "C" ZephBool CVGetLegendInfo(ZephMap map, ZephLayer theme, ZephBool currency, ZephBool compact,
+                                    ZephLegendInfo* info) {
+  return guardedLayer(map, theme, MapSetup::StoreAndResolution, [&](Layer& layer) {
+    Theme* own = thm_RequireTheme(layer);
+    if (!own || !info) return false;
+    leg_GetInfo(layer.map, *own, currency != 0, compact != 0, *info);
+    return true;
+  });
+}
+
+extern "C" void CVMeasureLegend(ZephMap map, ZephContext output, ZephContext attribute, ZephLayer theme,
+                                const ZephLegendInfo* info, int32_t* height, int32_t* width) {
+  DeviceSize size{};
+  onContexts(map, output, attribute, theme, [&](MapInstance& owner, Theme& own) {
+    if (info) size = leg_MeasureInfo(owner, own, *info);
+  });
+  if (height) *height = size.height;
+  if (width) *width = size.width;
+}
+
+extern "C" void CVDrawLegend(ZephMap map, ZephContext output, ZephContext attribute, int32_t x, int32_t y,
+                             ZephLayer theme, const ZephLegendInfo* info) {
+  onContexts(map, output, attribute, theme, [&](MapInstance& owner, Theme& own) {
+    if (info) leg_DrawAt(owner, own, *info, {x, y});
+  });
+}
