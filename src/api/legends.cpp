@@ -1,7 +1,6 @@
 #include "zeph/legends.h"
 
 #include "api/map_guard.h"
-#include "platform/scope_exit.h"
 #include "themes/legend/legend_info.h"
 #include "themes/theme_layer.h"
 
@@ -13,16 +12,13 @@ template <class Work>
 void onContexts(ZephMap map, ZephContext output, ZephContext attribute, ZephLayer handle, Work work) {
   guardedLayer(map, handle, MapSetup::None, [&](Layer& layer) {
     Theme* theme = thm_RequireTheme(layer);
-    if (!theme) return;
-    api_SetDrawingContexts(layer.map, output, attribute);
-    const ScopeExit release([&] { api_ReleaseDrawingObjects(layer.map); });
-    work(layer.map, *theme);
+    if (theme) withContexts(layer.map, output, attribute, [&] { work(layer.map, *theme); });
   });
 }
 
 }  // namespace
 
-extern "C" ZephBool CVGetLegendInfo(ZephMap map, ZephLayer theme, ZephBool currency, ZephBool compact,
+ZephBool CVGetLegendInfo(ZephMap map, ZephLayer theme, ZephBool currency, ZephBool compact,
                                     ZephLegendInfo* info) {
   return guardedLayer(map, theme, MapSetup::StoreAndResolution, [&](Layer& layer) {
     Theme* own = thm_RequireTheme(layer);
@@ -32,7 +28,7 @@ extern "C" ZephBool CVGetLegendInfo(ZephMap map, ZephLayer theme, ZephBool curre
   });
 }
 
-extern "C" void CVMeasureLegend(ZephMap map, ZephContext output, ZephContext attribute, ZephLayer theme,
+void CVMeasureLegend(ZephMap map, ZephContext output, ZephContext attribute, ZephLayer theme,
                                 const ZephLegendInfo* info, int32_t* height, int32_t* width) {
   DeviceSize size{};
   onContexts(map, output, attribute, theme, [&](MapInstance& owner, Theme& own) {
@@ -42,7 +38,7 @@ extern "C" void CVMeasureLegend(ZephMap map, ZephContext output, ZephContext att
   if (width) *width = size.width;
 }
 
-extern "C" void CVDrawLegend(ZephMap map, ZephContext output, ZephContext attribute, int32_t x, int32_t y,
+void CVDrawLegend(ZephMap map, ZephContext output, ZephContext attribute, int32_t x, int32_t y,
                              ZephLayer theme, const ZephLegendInfo* info) {
   onContexts(map, output, attribute, theme, [&](MapInstance& owner, Theme& own) {
     if (info) leg_DrawAt(owner, own, *info, {x, y});

@@ -43,11 +43,11 @@ ZephBool validate(const ZephThemeRecord* record, std::uint32_t mask,
 
 }  // namespace
 
-extern "C" ZephBool CVComputeThemeInfo(ZephMap map, ZephLayer base, ZephThemeRecord* record) {
+ZephBool CVComputeThemeInfo(ZephMap map, ZephLayer base, ZephThemeRecord* record) {
   return withRecord(map, base, MapSetup::StoreAndResolution, record, api_ComputeTheme);
 }
 
-extern "C" ZephBool CVCreateTheme(ZephMap map, ZephLayer base, ZephThemeRecord* record, ZephLayer* theme) {
+ZephBool CVCreateTheme(ZephMap map, ZephLayer base, ZephThemeRecord* record, ZephLayer* theme) {
   return withRecord(map, base, MapSetup::StoreAndResolution, record, [&](Layer& layer, ThemeRecord& copy) {
     const Layer* created = api_CreateTheme(layer, copy);
     if (created && theme) *theme = created->handle;
@@ -55,22 +55,22 @@ extern "C" ZephBool CVCreateTheme(ZephMap map, ZephLayer base, ZephThemeRecord* 
   });
 }
 
-extern "C" ZephBool CVSetThemeInfo(ZephMap map, ZephLayer theme, ZephThemeRecord* record) {
+ZephBool CVSetThemeInfo(ZephMap map, ZephLayer theme, ZephThemeRecord* record) {
   return changeTheme(map, theme, record, api_ChangeTheme);
 }
 
-extern "C" ZephBool CVRecalcThemeRanges(ZephMap map, ZephLayer theme, ZephThemeRecord* record) {
+ZephBool CVRecalcThemeRanges(ZephMap map, ZephLayer theme, ZephThemeRecord* record) {
   return changeTheme(map, theme, record, api_RecalculateTheme);
 }
 
-extern "C" ZephBool CVGetThemeInfoByMask(ZephMap map, ZephLayer theme, uint8_t mask, ZephThemeRecord* record) {
+ZephBool CVGetThemeInfoByMask(ZephMap map, ZephLayer theme, uint8_t mask, ZephThemeRecord* record) {
   return withRecord(map, theme, MapSetup::Resolution, record, [&](Layer& layer, ThemeRecord& copy) {
     Theme* own = thm_RequireTheme(layer);
     return own && api_ReadTheme(layer.map, *own, mask, copy);
   });
 }
 
-extern "C" ZephBool CVModifyIndRanges(ZephMap /*map*/, ZephLayer theme, int16_t /*oldLastEntry*/,
+ZephBool CVModifyIndRanges(ZephMap /*map*/, ZephLayer theme, int16_t /*oldLastEntry*/,
                                       int16_t newLastEntry) {
   return guarded([&] {
     const Layer* layer = layer_Find(theme);
@@ -79,7 +79,7 @@ extern "C" ZephBool CVModifyIndRanges(ZephMap /*map*/, ZephLayer theme, int16_t 
   });
 }
 
-extern "C" ZephBool CVGetDefaultStyleSet(ZephStyleSet* set, int16_t entry) {
+ZephBool CVGetDefaultStyleSet(ZephStyleSet* set, int16_t entry) {
   guarded([&] {
     if (!set) return;
     // It may lie within a packed theme record.
@@ -93,22 +93,22 @@ extern "C" ZephBool CVGetDefaultStyleSet(ZephStyleSet* set, int16_t entry) {
   return 0;
 }
 
-extern "C" ZephBool CVValidateRangeTheme(const ZephThemeRecord* record, uint8_t mask) {
+ZephBool CVValidateRangeTheme(const ZephThemeRecord* record, uint8_t mask) {
   return validate(record, mask, api_IsValidRangeTheme);
 }
 
-extern "C" ZephBool CVValidateBarTheme(const ZephThemeRecord* record, uint32_t mask) {
+ZephBool CVValidateBarTheme(const ZephThemeRecord* record, uint32_t mask) {
   return validate(record, mask, api_IsValidBarTheme);
 }
 
-extern "C" ZephBool CVValidatePieTheme(const ZephThemeRecord* record, uint32_t mask) {
+ZephBool CVValidatePieTheme(const ZephThemeRecord* record, uint32_t mask) {
   return validate(record, mask, api_IsValidPieTheme);
 }
 
-extern "C" ZephBool CVValidateSymbolTheme(const ZephThemeRecord* record, uint8_t mask) {
+ZephBool CVValidateSymbolTheme(const ZephThemeRecord* record, uint8_t mask) {
   return validate(record, mask, api_IsValidSymbolTheme);
 }
 
-extern "C" ZephBool CVValidateDotTheme(const ZephThemeRecord* record, uint8_t mask) {
+ZephBool CVValidateDotTheme(const ZephThemeRecord* record, uint8_t mask) {
   return validate(record, mask, api_IsValidDotTheme);
 }

@@ -17,8 +17,6 @@ constexpr StyleBlock kDefaultSelectionStyles = {
     .brush = {.pattern = kBrushDiagonalCross, .foreColour = kRed, .backColour = kWhite},
 };
 
-DistanceUnit currentPaperUnit = DistanceUnit::Inch;
-
 }  // namespace
 
 MapInstance::MapInstance(ZephMap ownHandle)
@@ -57,11 +55,8 @@ void map_ClipToSysRect(MapInstance& map, const std::optional<Rect32>& rect) {
 
 void map_ActivateCancelCallback(const MapInstance& map) { map_SetActiveCancelCallback(map.cancel); }
 
-DistanceUnit map_GetCurrentPaperUnit() { return currentPaperUnit; }
-
 void map_SetPaperUnit(MapInstance& map, DistanceUnit unit) {
   map.paperUnit = unit;
-  currentPaperUnit = unit;
   if (!map.view.layers.empty()) map_UpdateZoomScale(map);
 }
 

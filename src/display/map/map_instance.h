@@ -115,8 +115,6 @@ void map_ActivateCancelCallback(const MapInstance& map);
   return map.cancel && map.cancel(ZEPH_CANCEL_BINDING) != 0;
 }
 
-// The paper unit that a host set last, on any map. Themes measure their charts in it.
-[[nodiscard]] DistanceUnit map_GetCurrentPaperUnit();
 void map_SetPaperUnit(MapInstance& map, DistanceUnit unit);
 
 }  // namespace zeph

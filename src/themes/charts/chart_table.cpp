@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "display/map/map_bounds.h"
 #include "display/map/map_instance.h"
 #include "messages/themes.h"
 #include "platform/scope_exit.h"
@@ -11,7 +12,7 @@
 #include "tables/cursors/object_cursor.h"
 #include "tables/cursors/row_cursor.h"
 #include "tables/registry/registry.h"
-#include "themes/charts/layout.h"
+#include "themes/charts/drawing.h"
 #include "themes/charts/sizes.h"
 #include "themes/entries/rows.h"
 
@@ -27,6 +28,7 @@ class ChartMaker {
         charts_(theme.part.charts),
         chartSystem_(chartSystem),
         toDisplay_(xform_BuildConverter(map.view.display, chartSystem)),
+        scale_(thm_PixelsPerUnit(xform_DeviceRectToSysInt(map_GetWindowRect32(map), toDisplay_), toDisplay_)),
         largest_(theme.part.items.size()) {
     thm_SetSizeReference(charts_, thm_GetViewReference(map));
   }
@@ -97,7 +99,7 @@ class ChartMaker {
     const int width = thm_BarWidthPixels(charts_);
     MapObject chart(ObjType::BarChart);
     chart.pen = charts_.outline;
-    chart.bar() = {.barWidth = xform_DeviceDistXToSys(width, toDisplay_), .anchor = anchor, .bars = {}};
+    chart.bar() = {.barWidth = rect_CoordDTo32(width / scale_.x), .anchor = anchor, .bars = {}};
 
     std::vector<double> lengths(values.size());
     chart.bar().bars.reserve(values.size());
@@ -111,18 +113,21 @@ class ChartMaker {
   }
 
   std::int32_t lengthInUnits(int pixels) const {
-    return thm_HasUprightBars(charts_) ? xform_DeviceDistYToSys(pixels, toDisplay_)
-                                       : xform_DeviceDistXToSys(pixels, toDisplay_);
+    return rect_CoordDTo32(pixels / (thm_HasUprightBars(charts_) ? scale_.y : scale_.x));
   }
 
   Rect32 boundsAt(Point32 anchor, const RectD& pixels) const {
-    return rect_Normalize32(xform_ConvertFrame(thm_MovedBy(pixels, xform_SysIntToDeviceD(anchor, toDisplay_)), toDisplay_));
+    const RectD onScreen = thm_MovedBy(pixels, xform_SysIntToDeviceD(anchor, toDisplay_));
+    const PointD size = rect_SizeD(pixels);
+    return rect_RectDTo32(rect_AroundPointD(xform_DeviceToSysD(rect_CenterD(onScreen), toDisplay_),
+                                            size.x / 2 / scale_.x, size.y / 2 / scale_.y));
   }
 
   const Theme& theme_;
   ChartSettings charts_;  // for the current view
   const CoordSys& chartSystem_;
   CSysConverter toDisplay_;
+  PointD scale_;  // pixels per unit
   CSysConverter fromBase_;
   ObjectCursor cursor_;
   MapObject feature_;
@@ -174,7 +179,7 @@ ListPosition positionBySize(MapStore& store, double measure) {
 }  // namespace
 
 TableRef thm_BuildChartTable(const MapInstance& map, Theme& theme) {
-  TableRef table = tab_CreateTableOfKind(TableKind::Thematic, map.view.display);
+  TableRef table = tab_CreateTableOfKind(TableKind::Thematic, map_GetDisplayCoordSys(map, map.view.display));
   if (!table) return {};
   ScopeExit closeOnFailure([&] { tab_Close(*table); });
 

@@ -5,18 +5,9 @@
 
 #include "display/drawing/draw_object.h"
 #include "display/styles/lines/styled_shapes.h"
-#include "display/styles/lines/working_pen.h"
 
 namespace zeph {
 namespace {
-
-// Along each axis of the table, whichever way the map is turned.
-PointD pixelsPerUnit(const MapObject& chart, const CSysConverter& converter) {
-  const Rect32 frame = rect_Inflate32(chart.mbr, 1, 1);
-  const PointD pixels = rect_SizeD(xform_ConvertFrameBack(frame, converter));
-  const Point32 units = rect_Size32(frame);
-  return {std::abs(pixels.x) / std::max(units.x, 1), std::abs(pixels.y) / std::max(units.y, 1)};
-}
 
 // Whole pixels, so that a chart looks the same wherever it is.
 PointD anchorOf(Point32 anchor, const CSysConverter& converter) {
@@ -24,7 +15,7 @@ PointD anchorOf(Point32 anchor, const CSysConverter& converter) {
 }
 
 void drawStoredPie(DrawState& state, const ThemePart& part, const MapObject& chart, const CSysConverter& converter) {
-  const PointD scale = pixelsPerUnit(chart, converter);
+  const PointD scale = thm_PixelsPerUnit(chart.mbr, converter);
   const Point32 size = rect_Size32(chart.mbr);
   const PointD sizePerRadius = rect_SizeD(thm_LayOutPie(part.charts, {1, 1}).bounds);
   const Point32 radius = rect_PointDTo32({size.x * scale.x / sizePerRadius.x, size.y * scale.y / sizePerRadius.y});
@@ -36,7 +27,7 @@ void drawStoredPie(DrawState& state, const ThemePart& part, const MapObject& cha
 
 void drawStoredBars(DrawState& state, const ThemePart& part, const MapObject& chart, const CSysConverter& converter) {
   const BarShape& shape = chart.bar();
-  const PointD scale = pixelsPerUnit(chart, converter);
+  const PointD scale = thm_PixelsPerUnit(chart.mbr, converter);
   const double along = thm_HasUprightBars(part.charts) ? scale.y : scale.x;
 
   std::array<double, ZEPH_MAX_CHART_ITEMS> lengths{};
@@ -49,6 +40,13 @@ void drawStoredBars(DrawState& state, const ThemePart& part, const MapObject& ch
 }
 
 }  // namespace
+
+PointD thm_PixelsPerUnit(const Rect32& area, const CSysConverter& converter) {
+  const Rect32 frame = rect_Inflate32(area, 1, 1);
+  const PointD pixels = rect_SizeD(xform_ConvertFrameBack(frame, converter));
+  const Point32 units = rect_Size32(frame);
+  return {std::abs(pixels.x) / std::max(units.x, 1), std::abs(pixels.y) / std::max(units.y, 1)};
+}
 
 void thm_DrawChartObject(DrawState& state, const ThemePart& part, const MapObject& chart,
                          const CSysConverter& converter) {
@@ -70,7 +68,6 @@ void thm_DrawPie(DrawState& state, const ThemePart& part, std::span<const PieWed
 
   const CSysConverter inPixels;
   gdi_SetPen(state, part.charts.outline);
-  const WorkingPen pen(state);
   for (const PieWedge& wedge : wedges) {
     if (wedge.sweep == 0 || static_cast<std::size_t>(wedge.item) >= part.items.size()) continue;
     Point32 from = onRim(wedge.startCos, wedge.startSin);

@@ -8,6 +8,9 @@
 
 namespace zeph {
 
+// Along each axis of a chart table around an area of it, whichever way the map is turned.
+[[nodiscard]] PointD thm_PixelsPerUnit(const Rect32& area, const CSysConverter& converter);
+
 // An object of a chart table. It grows and shrinks with the map, but stays upright when the map turns.
 void thm_DrawChartObject(DrawState& state, const ThemePart& part, const MapObject& chart,
                          const CSysConverter& converter);

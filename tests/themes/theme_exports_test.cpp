@@ -1,0 +1,229 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "messages/themes.h"
+#include "support/themes.h"
+
+namespace zeph::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Themes : public testing::Test, protected ThemeBase {
+ protected:
+  enum Column { A = 1, B, C, Name, Day, Flag };
+
+  Themes()
+      : ThemeBase({{"a", ValueKind::Float},
+                   {"b", ValueKind::Integer},
+                   {"c", ValueKind::Integer},
+                   {"name", ValueKind::Text, 8},
+                   {"day", ValueKind::Date},
+                   {"flag", ValueKind::Logical}},
+                  rowsOfSquares({{0.123456789, 600, -5, "pine", Date{2001, 2, 3}, 1},
+                                 {-1234.0, 300, 700, "Ash", Date{1999, 12, 31}, 0},
+                                 {0.123456789, 20, 1, "PINE", Date{2001, 2, 3}, 1},
+                                 {kNoNumber, 1, 1, "", Date{2001, 2, 3}, 1}})) {}
+
+  // Of the four rows.
+  std::vector<Rgb> colours() const {
+    const Bitmap& picture = map.draw();
+    std::vector<Rgb> found;
+    for (const double x : {0.5, 1.5, 2.5, 3.5}) {
+      const Point32 pixel = rect_PointDTo32(map.toWindow({x, 0.5}));
+      found.push_back(picture.pixel(pixel.x, pixel.y));
+    }
+    return found;
+  }
+
+  ThemeRecord valuesOf(Column column) const {
+    ThemeRecord record = themeRecord(ZEPH_THEME_VALUES);
+    record.columns[0] = column;
+    return computed(record);
+  }
+
+  static constexpr Rgb kGreen = 0x00FF00;
+};
+
+TEST_F(Themes, OfEveryTypeComeBackAsTheyWereGiven) {
+  for (int type = ZEPH_THEME_RANGES; type <= ZEPH_THEME_VALUES; ++type) {
+    SCOPED_TRACE(type);
+    ThemeRecord record = computed(themeRecord(type));
+    if (type == ZEPH_THEME_RANGES) record.as.ranges.spread = record.as.ranges.spreadMode = 1;
+    if (type == ZEPH_THEME_BARS) record.as.bars.stacked = record.as.bars.vertical = record.as.bars.sizeMode = 1;
+    if (type == ZEPH_THEME_PIES) record.as.pies.half = record.as.pies.clockwise = record.as.pies.startAngle = 1;
+    if (type == ZEPH_THEME_SYMBOLS) record.as.symbols.showNegative = record.as.symbols.fixedSize = 1;
+    if (type == ZEPH_THEME_DOTS) record.as.dots.smallDots = 1;
+    if (type == ZEPH_THEME_VALUES) std::strcpy(record.as.values.entries[0].value, "0");
+
+    ZephLayer theme = nullptr;
+    ASSERT_TRUE(CVCreateTheme(map, layer.handle, &record, &theme));
+    EXPECT_TRUE(CVIsLayerKind(map, theme, ZEPH_LAYER_THEME));
+    ThemeRecord back = read(theme);
+    back.fromTable = 1;
+    EXPECT_EQ(std::memcmp(&back, &record, sizeof(ZephThemeRecord)), 0);
+
+    const Bitmap before = map.draw();
+    EXPECT_LT(countPixels(before, kWhite), 400 * 400);
+    ASSERT_TRUE(CVSetThemeInfo(map, theme, &back));
+    EXPECT_EQ(countDifferences(before, map.draw()), 0);
+    EXPECT_TRUE(CVRecalcThemeRanges(map, theme, &back));
+    CVRemoveLayer(map, theme, nullptr, nullptr);
+  }
+}
+
+TEST_F(Themes, FindTheirScaleInTheTableOrInTheRecord) {
+  EXPECT_EQ(computed(themeRecord(ZEPH_THEME_BARS)).as.bars.largestValue, 700);
+  EXPECT_EQ(computed(themeRecord(ZEPH_THEME_PIES)).as.pies.largestValue, 1000);
+  EXPECT_EQ(computed(themeRecord(ZEPH_THEME_SYMBOLS)).as.symbols.largestValue, 1300);
+
+  ThemeRecord record = themeRecord(ZEPH_THEME_BARS);
+  record.fromTable = 0;
+  record.dataMaximum = 1234;
+  ASSERT_TRUE(CVCreateTheme(map, layer.handle, &record, nullptr));
+  EXPECT_EQ(record.as.bars.largestValue, 1300);
+
+  record = themeRecord(ZEPH_THEME_DOTS);
+  record.fromTable = 0;
+  EXPECT_EQ(read(create(record)).as.dots.dotValue, 1);
+}
+
+TEST_F(Themes, OfIndividualValuesMatchEveryKindOfColumn) {
+  const struct {
+    Column column;
+    const char* second;
+    Rgb lastRow;
+  } cases[] = {{A, "0.123456789", kWhite}, {Name, "pine", kWhite}, {Day, "20010203", kGreen}, {Flag, "T", kGreen}};
+  for (const auto& c : cases) {
+    const ThemeRecord record = valuesOf(c.column);
+    EXPECT_EQ(record.as.values.numeric, c.column != Name);
+    EXPECT_EQ(record.as.values.lastEntry, 2);
+    EXPECT_STREQ(record.as.values.entries[2].value, c.second);
+    EXPECT_EQ(record.as.values.entries[2].rowCount, c.lastRow == kWhite ? 2 : 3);
+    const ZephLayer theme = create(record);
+    EXPECT_THAT(colours(), ElementsAre(kGreen, kRed, kGreen, c.lastRow)) << c.column;
+    CVRemoveLayer(map, theme, nullptr, nullptr);
+  }
+}
+
+TEST_F(Themes, KeepTheHostsOwnValuesInItsOrder) {
+  ThemeRecord record = themeRecord(ZEPH_THEME_VALUES);
+  record.columns[0] = B;
+  record.fromTable = 0;
+  record.dataMaximum = -1;
+  record.as.values.lastEntry = 3;
+  record = computed(record);
+  for (int i = 1; i <= 3; ++i) std::strcpy(record.as.values.entries[i].value, std::array{"600", "20", "1"}[i - 1]);
+  const ZephLayer theme = create(record);
+  EXPECT_THAT(colours(), ElementsAre(kRed, kWhite, kGreen, 0x0000FF));
+
+  EXPECT_TRUE(CVModifyIndRanges(nullptr, theme, 3, 1));
+  EXPECT_TRUE(CVModifyIndRanges(nullptr, theme, 1, 5));
+  EXPECT_FALSE(CVModifyIndRanges(nullptr, theme, 5, 231));
+  EXPECT_FALSE(CVModifyIndRanges(nullptr, layer.handle, 0, 1));
+  EXPECT_THAT(colours(), ElementsAre(kRed, kWhite, kWhite, kWhite));
+  EXPECT_EQ(read(theme).as.values.entries[5].brush.foreColour, 0xFFFF00);
+}
+
+TEST_F(Themes, TakeInNewValuesUpToTheLimit) {
+  ThemeRecord record = valuesOf(B);
+  const ZephLayer theme = create(record);
+  for (int value = 1000; value < 1226; ++value) appendRows(*table, {{{0, value}}});
+  ASSERT_TRUE(CVRecalcThemeRanges(map, theme, &record));
+  EXPECT_STREQ(read(theme).as.values.entries[230].value, "1225");
+  EXPECT_EQ(record.as.values.entries[230].brush.pattern, ZEPH_BRUSH_SOLID);
+
+  appendRows(*table, {{{0, 5000}}});
+  EXPECT_FALSE(CVRecalcThemeRanges(map, theme, &record));
+  EXPECT_THAT(err_GetText(), testing::ContainsRegex("231.*230"));
+  EXPECT_EQ(read(theme).as.values.lastEntry, 230);
+}
+
+TEST_F(Themes, StackAboveTheirBaseByRank) {
+  const ZephLayer dots = create(themeRecord(ZEPH_THEME_DOTS));
+  const ZephLayer pies = create(themeRecord(ZEPH_THEME_PIES));
+  const ZephLayer ranges = create(computed(themeRecord(ZEPH_THEME_RANGES)));
+  const ZephLayer values = create(valuesOf(Name));
+  EXPECT_THAT(map.layers(), ElementsAre(pies, dots, values, ranges, layer.handle));
+
+  ZephLayer named = nullptr;
+  EXPECT_TRUE(CVFindLayerByName(map, "areas(3)", &named));
+  EXPECT_EQ(named, ranges);
+}
+
+TEST_F(Themes, SurviveAChangeThatFails) {
+  ThemeRecord record = themeRecord(ZEPH_THEME_PIES, 2);
+  const ZephLayer theme = create(record);
+  const Bitmap before = map.draw();
+
+  record.as.pies.itemCount = 3;
+  record.columns[2] = 99;
+  EXPECT_FALSE(CVSetThemeInfo(map, theme, &record));
+  EXPECT_FALSE(CVSetThemeInfo(map, theme, nullptr));
+  EXPECT_EQ(countDifferences(before, map.draw()), 0);
+
+  record = computed(themeRecord(ZEPH_THEME_RANGES));
+  EXPECT_FALSE(CVRecalcThemeRanges(map, theme, &record));
+  EXPECT_FALSE(CVSetThemeInfo(map, layer.handle, &record));
+  EXPECT_TRUE(err_Holds(msg::LayerHasNoTheme));
+  EXPECT_FALSE(CVCreateTheme(map, theme, &record, nullptr));
+  EXPECT_TRUE(err_Holds(msg::NoThemeBase));
+
+  bind_RemoveColumn(map.instance().boundColumns, B);
+  EXPECT_FALSE(CVGetThemeInfoByMask(map, theme, ZEPH_THEME_INFO_COLUMNS, &record));
+}
+
+TEST_F(Themes, RefuseFieldsThatAreOutOfRange) {
+  const auto isValid = [](const ThemeRecord& record, std::uint32_t mask) {
+    switch (record.type) {
+      case ZEPH_THEME_RANGES: return CVValidateRangeTheme(&record, mask);
+      case ZEPH_THEME_BARS: return CVValidateBarTheme(&record, mask);
+      case ZEPH_THEME_PIES: return CVValidatePieTheme(&record, mask);
+      case ZEPH_THEME_SYMBOLS: return CVValidateSymbolTheme(&record, mask);
+      default: return CVValidateDotTheme(&record, mask);
+    }
+  };
+  const struct {
+    int type;
+    std::uint32_t bit;
+    void (*spoil)(ThemeRecord&);
+  } cases[] = {
+      {ZEPH_THEME_RANGES, 0x1, [](auto& r) { r.as.ranges.method = 5; }},
+      {ZEPH_THEME_RANGES, 0x2, [](auto& r) { r.as.ranges.lastEntry = 17; }},
+      {ZEPH_THEME_RANGES, 0x4, [](auto& r) { r.as.ranges.spread = 2; }},
+      {ZEPH_THEME_RANGES, 0x10, [](auto& r) { r.columns[0] = 0; }},
+      {ZEPH_THEME_BARS, 0x1, [](auto& r) { r.as.bars.itemCount = 21; }},
+      {ZEPH_THEME_BARS, 0x1, [](auto& r) { r.columns[2] = 0; }},
+      {ZEPH_THEME_BARS, 0x2, [](auto& r) { r.as.bars.largestValue = NAN; }},
+      {ZEPH_THEME_BARS, 0x4, [](auto& r) { r.as.bars.horizontal = 0; }},
+      {ZEPH_THEME_BARS, 0x100, [](auto& r) { r.as.bars.size = 0; }},
+      {ZEPH_THEME_BARS, 0x200, [](auto& r) { r.as.bars.width = -1; }},
+      {ZEPH_THEME_BARS, 0x400, [](auto& r) { r.as.bars.sizeUnit = ZEPH_UNIT_MILE; }},
+      {ZEPH_THEME_PIES, 0x8, [](auto& r) { r.as.pies.vertical = 4; }},
+      {ZEPH_THEME_PIES, 0x10, [](auto& r) { r.as.pies.sizeMode = 3; }},
+      {ZEPH_THEME_PIES, 0x100, [](auto& r) { r.as.pies.startAngle = 3601; }},
+      {ZEPH_THEME_PIES, 0x200, [](auto& r) { r.as.pies.size = 0; }},
+      {ZEPH_THEME_PIES, 0x800, [](auto& r) { r.as.pies.scaling = 1; }},
+      {ZEPH_THEME_SYMBOLS, 0x4, [](auto& r) { r.as.symbols.largestValue = -1; }},
+      {ZEPH_THEME_SYMBOLS, 0x8, [](auto& r) { r.as.symbols.scaling = 64; }},
+      {ZEPH_THEME_DOTS, 0x2, [](auto& r) { r.as.dots.smallDots = 2; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    ThemeRecord record = themeRecord(c.type);
+    c.spoil(record);
+    EXPECT_FALSE(isValid(record, kAllChecks));
+    EXPECT_TRUE(isValid(record, ~c.bit));
+    EXPECT_FALSE(CVCreateTheme(map, layer.handle, &record, nullptr));
+  }
+
+  ThemeRecord record = themeRecord(ZEPH_THEME_VALUES);
+  record.as.values.lastEntry = 231;
+  EXPECT_FALSE(CVCreateTheme(map, layer.handle, &record, nullptr));
+  EXPECT_FALSE(CVComputeThemeInfo(map, layer.handle, &record));
+  EXPECT_EQ(map.layers().size(), 1);
+}
+
+}  // namespace
+}  // namespace zeph::test
