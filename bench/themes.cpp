@@ -31,7 +31,8 @@ std::array<double, kMethods.size()> timeRanges(int rowCount) {
     ThemeRecord record{};
     times[i] = measure([&] { record = base.computed(test::rangeRecord(static_cast<int>(i) + 1, 8)); });
     std::int64_t counted = 0;
-    for (int entry = 1; entry <= record.as.ranges.lastEntry; ++entry) counted += record.as.ranges.entries[entry].rowCount;
+    for (int entry = 1; entry <= record.as.ranges.lastEntry; ++entry)
+      counted += record.as.ranges.entries[entry].rowCount;
     require(counted == rowCount + 1, "the ranges hold every row");
   }
   return times;

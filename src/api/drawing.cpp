@@ -1,6 +1,7 @@
 #include "zeph/drawing.h"
 
 #include "api/arguments.h"
+#include "api/contexts.h"
 #include "api/map_guard.h"
 #include "display/drawing/draw_map.h"
 #include "display/drawing/image_export.h"
@@ -8,7 +9,6 @@
 #include "display/selection/highlight.h"
 #include "messages/runtime.h"
 #include "platform/device/handles.h"
-#include "platform/scope_exit.h"
 #include "tables/raster/raster_table.h"
 
 using namespace zeph;
@@ -18,14 +18,11 @@ namespace {
 // Runs `draw` with the map set up on the host's contexts.
 template <class Draw>
 void drawOn(MapInstance& map, ZephContext output, ZephContext attribute, Point16 origin, const Draw& draw) {
-  if (!dev_FindContext(output) || !dev_FindContext(attribute)) {
-    return err_Push(Severity::Error, msg::InvalidHandle, "context");
-  }
-  api_SetDrawingContexts(map, output, attribute);
-  const ScopeExit release([&] { api_ReleaseDrawingObjects(map); });
-  map.drawOrigin = origin;
-  map_ActivateCancelCallback(map);
-  draw();
+  withContexts(map, output, attribute, [&] {
+    map.drawOrigin = origin;
+    map_ActivateCancelCallback(map);
+    draw();
+  });
 }
 
 }  // namespace

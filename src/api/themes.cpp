@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "api/arguments.h"
 #include "api/map_guard.h"
 #include "themes/entries/styles.h"
 #include "themes/record/fields.h"
@@ -20,7 +21,7 @@ std::unique_ptr<ThemeRecord> alignedCopyOf(const ZephThemeRecord& record) {
 template <class Work>
 ZephBool withRecord(ZephMap map, ZephLayer handle, MapSetup setup, ZephThemeRecord* record, Work work) {
   return guardedLayer(map, handle, setup, [&](Layer& layer) {
-    if (!record) return false;
+    if (!given(record, "theme record")) return false;
     const auto copy = alignedCopyOf(*record);
     const bool done = work(layer, *copy);
     *record = *copy;
@@ -70,8 +71,7 @@ ZephBool CVGetThemeInfoByMask(ZephMap map, ZephLayer theme, uint8_t mask, ZephTh
   });
 }
 
-ZephBool CVModifyIndRanges(ZephMap /*map*/, ZephLayer theme, int16_t /*oldLastEntry*/,
-                                      int16_t newLastEntry) {
+ZephBool CVModifyIndRanges(ZephMap /*map*/, ZephLayer theme, int16_t /*oldLastEntry*/, int16_t newLastEntry) {
   return guarded([&] {
     const Layer* layer = layer_Find(theme);
     Theme* own = layer ? thm_RequireTheme(*layer) : nullptr;

@@ -64,7 +64,8 @@ std::vector<Row> rowsOfSquares(const std::vector<std::vector<Cell>>& cells, int 
   for (const auto& row : cells) {
     const int index = static_cast<int>(rows.size());
     const Point32 corner = {index % perLine * kDegree, index / perLine * kDegree};
-    rows.push_back({row, obj_NewFramed(ObjType::Rectangle, {corner.x, corner.y, corner.x + kDegree, corner.y + kDegree})});
+    rows.push_back(
+        {row, obj_NewFramed(ObjType::Rectangle, {corner.x, corner.y, corner.x + kDegree, corner.y + kDegree})});
     rows.back().object.pen = kNullPen;
   }
   return rows;

@@ -115,7 +115,8 @@ TEST(Pies, LieWhereTheyArePlaced) {
     SCOPED_TRACE(&c - cases);
     ThemeRecord record = themeRecord(ZEPH_THEME_PIES);
     ZephPieTheme& pies = record.as.pies;
-    std::tie(pies.horizontal, pies.vertical, pies.half, pies.clockwise) = std::tie(c.horizontal, c.vertical, c.half, c.clockwise);
+    std::tie(pies.horizontal, pies.vertical, pies.half, pies.clockwise) =
+        std::tie(c.horizontal, c.vertical, c.half, c.clockwise);
     const ZephLayer theme = base.create(record);
     expectAt(inkBounds(base.map.draw()), c.ink);
     expectAt(boundsOf(base.map.bitmap(), kItemColours[0]), c.firstWedge);
@@ -140,7 +141,8 @@ TEST(Bars, AreAsLongAsTheirValues) {
     SCOPED_TRACE(&c - cases);
     ThemeRecord record = themeRecord(ZEPH_THEME_BARS);
     ZephBarTheme& bars = record.as.bars;
-    std::tie(bars.horizontal, bars.vertical, bars.sizeMode, bars.stacked) = std::tie(c.horizontal, c.vertical, c.sizeMode, c.stacked);
+    std::tie(bars.horizontal, bars.vertical, bars.sizeMode, bars.stacked) =
+        std::tie(c.horizontal, c.vertical, c.sizeMode, c.stacked);
     bars.scaling = ZEPH_SCALE_LINEAR;
     bars.largestValue = 100;
     const ZephLayer theme = base.create(record);
@@ -200,7 +202,7 @@ TEST(Dots, RepeatAndStayInsideTheirRegion) {
   EXPECT_EQ(record.as.dots.dotValue, 30);
   record.as.dots.smallDots = 1;
   const ZephLayer theme = base.create(record);
-  const Bitmap first = base.map.draw();
+  const Bitmap first = base.map.draw().converted(PixelFormat::TrueColour);
   EXPECT_EQ(countDifferences(first, base.map.draw()), 0);
 
   const PointD top = base.map.toWindow({0, 4});

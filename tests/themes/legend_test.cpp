@@ -14,9 +14,13 @@ using testing::ElementsAre;
 class Legends : public testing::Test, protected ThemeBase {
  protected:
   Legends()
-      : ThemeBase({{"oak", ValueKind::Float}, {"ash", ValueKind::Integer}, {"elm", ValueKind::Integer},
-                   {"day", ValueKind::Date}, {"wet", ValueKind::Logical}},
-                  rowsOfSquares({{1.5, 30, 7, Date{1999, 12, 31}, 1}, {10.0, 2000, 9, Date{2000, 3, 1}, 0},
+      : ThemeBase({{"oak", ValueKind::Float},
+                   {"ash", ValueKind::Integer},
+                   {"elm", ValueKind::Integer},
+                   {"day", ValueKind::Date},
+                   {"wet", ValueKind::Logical}},
+                  rowsOfSquares({{1.5, 30, 7, Date{1999, 12, 31}, 1},
+                                 {10.0, 2000, 9, Date{2000, 3, 1}, 0},
                                  {100.25, 5, 1, Date{2000, 3, 1}, 0}}),
                   1300, 1300) {}
 
@@ -159,7 +163,8 @@ TEST_F(Legends, KeepTheirInkInTheirBox) {
       info.compact = i % 3 == 2;
       const DeviceSize size = measure(theme, info);
       const DeviceRect ink = inkBounds(draw(theme, info));
-      EXPECT_TRUE(rect_Inside32({ink.left, ink.top, ink.right, ink.bottom}, {50, 60, 50 + size.width, 60 + size.height}))
+      EXPECT_TRUE(
+          rect_Inside32({ink.left, ink.top, ink.right, ink.bottom}, {50, 60, 50 + size.width, 60 + size.height}))
           << dpi << " dpi, " << i;
       savePicture(map.bitmap(), "legend-" + std::to_string(dpi) + "-" + std::to_string(i));
       CVRemoveLayer(map, theme, nullptr, nullptr);
@@ -185,12 +190,9 @@ TEST_F(Legends, ShowChartsAtTheirSizeOnTheMap) {
 
 TEST(LegendTexts, SplitAtTheirNumbers) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1.5 to 100.25", "1|.5| to| 100|.25"},
-      {" -$1,200 to (3) 4e+09 $ ", " -$1,200|| to (3)| 4|e+09 $ "},
-      {"1 dot = 50%", "1|| dot =| 50|%"},
-      {"10 and more", "10|| and more||"},
-      {"under 10", "||under 10||"},
-      {"", "||||"},
+      {"1.5 to 100.25", "1|.5| to| 100|.25"}, {" -$1,200 to (3) 4e+09 $ ", " -$1,200|| to (3)| 4|e+09 $ "},
+      {"1 dot = 50%", "1|| dot =| 50|%"},     {"10 and more", "10|| and more||"},
+      {"under 10", "||under 10||"},           {"", "||||"},
   };
   for (const auto& [text, expected] : cases) {
     const RowTextParts parts = leg_SplitRowText(text);

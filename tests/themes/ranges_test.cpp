@@ -54,7 +54,7 @@ TEST(RangeBreaks, FollowTheirMethod) {
       {{2, 4, 4, 4, 5, 5, 7, 9}, {StandardDeviation, 0.01}, 4, {2, 2.86, 5, 7.14, 9}},
       {{7}, {StandardDeviation, 1}, 3, {7, 7, 7, 7}},
       {{0.1, 0.1, 0.1}, {StandardDeviation, 0}, 2, {0.1, 0.1, 0.1}},
-      {{1, 2, 3, 4, 5, 6, 50, 51, 99}, {NaturalBreaks, 1}, 3, {1, 50, 99, 99}},
+      {{1, 2, 3, 4, 20, 21, 22, 50, 51}, {NaturalBreaks, 1}, 3, {1, 20, 50, 51}},
       {oneToTen, {Custom}, 2, {}},
   };
   for (const auto& c : cases)
@@ -106,12 +106,12 @@ TEST(RangeLookup, GivesEachValueOneEntry) {
   }
   rng_SortEntries(entries);
 
-  const std::pair<Value, int> cases[] = {
-      {Value::ofInteger(0), 1},  {Value::ofFloat(10), 2},  {Value::ofFloat(30), 3},
-      {Value::ofFloat(30.5), 0}, {Value::ofFloat(-1), 0},  {Value(), 0},
-      {Value::ofText("x"), 0},   {Value::ofFloat(NAN), 0}, {Value::ofDate({}), 0}};
+  const std::pair<Value, int> cases[] = {{Value::ofInteger(0), 1},  {Value::ofFloat(10), 2},  {Value::ofFloat(30), 3},
+                                         {Value::ofFloat(30.5), 0}, {Value::ofFloat(-1), 0},  {Value(), 0},
+                                         {Value::ofText("x"), 0},   {Value::ofFloat(NAN), 0}, {Value::ofDate({}), 0}};
   for (const auto& [value, entry] : cases)
-    for (const Search search : {Search::Linear, Search::Binary}) EXPECT_EQ(rng_FindEntry(entries, value, search), entry);
+    for (const Search search : {Search::Linear, Search::Binary})
+      EXPECT_EQ(rng_FindEntry(entries, value, search), entry);
 }
 
 // Duplicates, negatives, dates and deleted rows, by every method.
@@ -124,8 +124,9 @@ TEST(RangeThemes, CoverAndCountRandomRows) {
     row = {static_cast<int>(random() % 12) - 4, real, date, 32767 - static_cast<int>(random() % 20000)};
   }
   cells.back()[3] = 32767;
-  ThemeBase base({{"a", ValueKind::Integer}, {"b", ValueKind::Float}, {"c", ValueKind::Date}, {"d", ValueKind::SmallInt}},
-                 rowsOfSquares(cells));
+  ThemeBase base(
+      {{"a", ValueKind::Integer}, {"b", ValueKind::Float}, {"c", ValueKind::Date}, {"d", ValueKind::SmallInt}},
+      rowsOfSquares(cells));
   deleteRows(*base.table, {1, 2, 3});
   cells.erase(cells.begin(), cells.begin() + 3);
 
@@ -145,7 +146,9 @@ TEST(RangeThemes, CoverAndCountRandomRows) {
       }
       const auto tally = std::count_if(cells.begin(), cells.end(), [&](const auto& row) {
         const double value = *num_ValueToDouble(row[column].value);
-        return value >= range.low && (value < range.high || (i == ranges.lastEntry && value == range.high));
+        // A range without width holds its one value.
+        if (value == range.low) return i == 1 || ranges.entries[i - 1].low != value;
+        return value > range.low && (value < range.high || (i == ranges.lastEntry && value == range.high));
       });
       EXPECT_EQ(range.rowCount, tally);
       EXPECT_GT(tally, 0);

@@ -22,7 +22,8 @@ TEST(EntryStyles, CycleThroughColoursAndPatterns) {
   EXPECT_THAT((std::array{colour(1), colour(3), colour(13), colour(25), colour(37)}),
               ElementsAre(0xFF0000, 0x0000FF, 0xFF8080, 0xFFC0C0, 0xFF0000));
   const auto pattern = [](int entry) { return thm_DefaultItemStyles(entry, Palette::Monochrome).brush.pattern; };
-  EXPECT_THAT((std::array{pattern(0), pattern(1), pattern(9), pattern(37), pattern(38)}), ElementsAre(1, 11, 19, 47, 19));
+  EXPECT_THAT((std::array{pattern(0), pattern(1), pattern(9), pattern(37), pattern(38)}),
+              ElementsAre(1, 11, 19, 47, 19));
 
   ZephStyleSet set{};
   set.rowCount = 9;
@@ -37,7 +38,8 @@ TEST(EntryStyles, AreRepairedWhenEntriesAreAdded) {
   thm_SetLastEntry(part, 4);
   EXPECT_EQ(part.entries[1].styles.linePen, part.defaultPen);
   EXPECT_EQ(part.entries[2].styles, thm_DefaultItemStyles(2, Palette::Colours));
-  EXPECT_EQ(part.entries[4].styles, (StyleBlock{part.defaultPen, kDefaultPen, part.defaultBrush, {}, part.defaultSymbol}));
+  EXPECT_EQ(part.entries[4].styles,
+            (StyleBlock{part.defaultPen, kDefaultPen, part.defaultBrush, {}, part.defaultSymbol}));
 }
 
 TEST(Spreads, RunFromTheFirstToTheLast) {

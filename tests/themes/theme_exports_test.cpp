@@ -64,7 +64,7 @@ TEST_F(Themes, OfEveryTypeComeBackAsTheyWereGiven) {
     back.fromTable = 1;
     EXPECT_EQ(std::memcmp(&back, &record, sizeof(ZephThemeRecord)), 0);
 
-    const Bitmap before = map.draw();
+    const Bitmap before = map.draw().converted(PixelFormat::TrueColour);
     EXPECT_LT(countPixels(before, kWhite), 400 * 400);
     ASSERT_TRUE(CVSetThemeInfo(map, theme, &back));
     EXPECT_EQ(countDifferences(before, map.draw()), 0);
@@ -155,7 +155,7 @@ TEST_F(Themes, StackAboveTheirBaseByRank) {
 TEST_F(Themes, SurviveAChangeThatFails) {
   ThemeRecord record = themeRecord(ZEPH_THEME_PIES, 2);
   const ZephLayer theme = create(record);
-  const Bitmap before = map.draw();
+  const Bitmap before = map.draw().converted(PixelFormat::TrueColour);
 
   record.as.pies.itemCount = 3;
   record.columns[2] = 99;

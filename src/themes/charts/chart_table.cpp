@@ -187,7 +187,7 @@ TableRef thm_BuildChartTable(const MapInstance& map, Theme& theme) {
   ChartMaker maker(map, theme, mapf_GetCoordSys(store));
   MapStoreAccess access(store, FileMode::ReadWrite);
   const bool built = access && maker.begin() && thm_ForEachRow(theme.part, [&](RowId row) { maker.readRow(row); }) &&
-          addAll(store, maker.makeObjects(), isStoredBySize(theme)) && access.end();
+                     addAll(store, maker.makeObjects(), isStoredBySize(theme)) && access.end();
   if (!built) return {};
 
   closeOnFailure.dismiss();
@@ -214,7 +214,8 @@ bool thm_UpdateChartRow(Layer& layer, RowId row) {
 
   if (thm_HoldsRow(theme.part, row) && cur_GotoRow(*theme.part.table, row)) maker.readRow(row);
   for (const MapObject& object : maker.makeObjects())
-    if (!add(store, object, isStoredBySize(theme) ? positionBySize(store, measureOf(object)) : kPlaceLast)) return false;
+    if (!add(store, object, isStoredBySize(theme) ? positionBySize(store, measureOf(object)) : kPlaceLast))
+      return false;
   return access.end();
 }
 

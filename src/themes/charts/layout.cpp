@@ -8,7 +8,6 @@
 namespace zeph {
 namespace {
 
-
 constexpr int kTenthsPerDegree = 10;
 
 // Where a span of that length begins.

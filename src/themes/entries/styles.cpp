@@ -47,7 +47,8 @@ bool isSound(const PenStyle& pen) {
 
 void repair(const ThemePart& part, StyleBlock& styles) {
   const SymbolStyle& symbol = styles.symbol;
-  if (styles.brush.pattern < 1 || styles.brush.pattern > static_cast<int>(kMaxPattern)) styles.brush = part.defaultBrush;
+  if (styles.brush.pattern < 1 || styles.brush.pattern > static_cast<int>(kMaxPattern))
+    styles.brush = part.defaultBrush;
   if (!isSound(styles.linePen)) styles.linePen = part.defaultPen;
   if (symbol.code > INT16_MAX || symbol.size < 1 || symbol.size > kMaxSymbolSize) styles.symbol = part.defaultSymbol;
   if (!isSound(styles.borderPen)) styles.borderPen = kDefaultPen;

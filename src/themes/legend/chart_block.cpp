@@ -89,7 +89,8 @@ void ChartBlock::draw(Point32 corner, int legendTop) const {
   if (tooLarge_) {
     const std::string_view notice = res_GetString(msg::LegendSampleTooLarge);
     font_Select(state_, theme_.legend.rowFont);
-    text_DrawString(state_, corner.x + (size_.width - text_GetWidth(state_, notice)) / 2, corner.y + font_.ascent, notice);
+    text_DrawString(state_, corner.x + (size_.width - text_GetWidth(state_, notice)) / 2, corner.y + font_.ascent,
+                    notice);
     if (!isPie()) return;
     sample = {corner.x + (size_.width - sample_.width) / 2, corner.y + font_.height() + unit_PointsToDeviceY(kSpacing)};
   }

@@ -54,7 +54,8 @@ void applyInfo(Theme& theme, const LegendInfo& info) {
   for (int i = 0; i <= part.lastEntry(); ++i) {
     ThemeRange& entry = part.entries[i];
     entry.label = hostText(info.rows[i].text);
-    entry.shown = api_IsFlagSet(countedRanges && i > 0 && entry.rowCount == 0 ? info.showEmptyRanges : info.rows[i].shown);
+    entry.shown =
+        api_IsFlagSet(countedRanges && i > 0 && entry.rowCount == 0 ? info.showEmptyRanges : info.rows[i].shown);
   }
 }
 
@@ -115,7 +116,9 @@ void leg_DrawAt(MapInstance& map, Theme& theme, const LegendInfo& info, Point32 
 
 std::string leg_JoinCaption(std::span<const std::string> names) {
   const std::string& last = names.back();
-  const auto cut = [](const std::string& text) { return std::string(str_Truncate(text, ZEPH_LEGEND_CAPTION_SIZE - 1)); };
+  const auto cut = [](const std::string& text) {
+    return std::string(str_Truncate(text, ZEPH_LEGEND_CAPTION_SIZE - 1));
+  };
 
   std::string caption = cut(names.front());
   std::size_t taken = 1;

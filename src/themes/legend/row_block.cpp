@@ -139,7 +139,9 @@ void RowBlock::drawText(int entry, Point32 left) const {
   const auto drawFrom = [&](int column, std::string_view text) {
     if (!text.empty()) text_DrawString(state_, left.x + column, left.y, text);
   };
-  const auto drawUpTo = [&](int column, std::string_view text) { drawFrom(column - text_GetWidth(state_, text), text); };
+  const auto drawUpTo = [&](int column, std::string_view text) {
+    drawFrom(column - text_GetWidth(state_, text), text);
+  };
   const auto drawNumber = [&](int decimalColumn, const RowTextParts::Number& number) {
     drawUpTo(decimalColumn, number.integer);
     drawFrom(decimalColumn, number.fraction);

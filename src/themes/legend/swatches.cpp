@@ -29,7 +29,8 @@ void leg_DrawRegionSwatch(DrawState& state, const Rect32& box, const ThemePart& 
 
 void leg_DrawDots(DrawState& state, const Rect32& box, Point32 spread, const DotStyle& style, int count,
                   std::uint16_t seed) {
-  const auto inside = gdi_IntersectRect(rect_Rect32To16(rect_Inflate32(box, -1, -1), DeviceRange::Drawing), state.window);
+  const auto inside =
+      gdi_IntersectRect(rect_Rect32To16(rect_Inflate32(box, -1, -1), DeviceRange::Drawing), state.window);
   if (!inside) return;
   gdi_SetClipRect(state, inside);
   const ScopeExit unclip([&] { gdi_SetClipRect(state, state.window); });

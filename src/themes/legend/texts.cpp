@@ -65,7 +65,8 @@ class TextWriter {
     // Hosts give the bounds of dates as day numbers.
     const bool dates = thm_GetValueKind(part_) == ValueKind::Date;
     const auto boundText = [&](const Value& bound) {
-      return numberText(dates && bound.isNumeric() ? num_DoubleToValue(bound.number(), ValueKind::Date) : bound, display);
+      return numberText(dates && bound.isNumeric() ? num_DoubleToValue(bound.number(), ValueKind::Date) : bound,
+                        display);
     };
 
     setLabel(0, res_GetString(msg::LegendAllOthers));

@@ -83,7 +83,8 @@ ValueExtremes api_GetHostExtremes(const ThemeRecord& record) {
 }
 
 double thm_GetLargestValue(ThemeType type, const ValueExtremes& extremes) {
-  return type == ThemeType::GraduatedSymbols ? std::max(std::abs(extremes.smallest), extremes.largest) : extremes.largest;
+  return type == ThemeType::GraduatedSymbols ? std::max(std::abs(extremes.smallest), extremes.largest)
+                                             : extremes.largest;
 }
 
 double thm_RoundLargestValue(double largest) { return thm_RoundToDigits(largest, 2, Rounding::Up); }

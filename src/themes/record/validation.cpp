@@ -18,7 +18,8 @@ struct Check {
 };
 
 bool passes(std::uint32_t mask, std::initializer_list<Check> checks) {
-  return std::all_of(checks.begin(), checks.end(), [&](Check check) { return (mask & check.bit) == 0 || check.passed; });
+  return std::all_of(checks.begin(), checks.end(),
+                     [&](Check check) { return (mask & check.bit) == 0 || check.passed; });
 }
 
 bool within(int value, int low, int high) { return value >= low && value <= high; }
@@ -82,7 +83,8 @@ bool api_IsValidSymbolTheme(const ThemeRecord& record, std::uint32_t mask) {
 }
 
 bool api_IsValidDotTheme(const ThemeRecord& record, std::uint32_t mask) {
-  return passes(mask, {{ZEPH_CHECK_DOT_SIZE, record.as.dots.smallDots <= 1}, {ZEPH_CHECK_DOT_COLUMN, hasColumns(record, 1)}});
+  return passes(mask,
+                {{ZEPH_CHECK_DOT_SIZE, record.as.dots.smallDots <= 1}, {ZEPH_CHECK_DOT_COLUMN, hasColumns(record, 1)}});
 }
 
 bool api_CheckRecordToApply(const ThemeRecord& record) {
