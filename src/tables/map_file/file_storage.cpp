@@ -1,5 +1,7 @@
 #include "tables/map_file/file_storage.h"
 
+#include <algorithm>
+
 #include "frame/files/file_operations.h"
 #include "frame/files/text_file.h"
 #include "messages/map_store.h"
@@ -101,14 +103,15 @@ bool FileStorage::save() {
 
 bool FileStorage::endAccess(bool& reloaded) {
   if (accessLevels_ == 0) return true;
-  const bool saved = coverAllRows() && save();
-  if (!saved) {
+  if (!coverAllRows() || !save()) {
+    undoneLevels_ = accessLevels_;
     reloaded = true;
     file_.blocks.discard();
     file_.ids.discard();
     (void)load();
   }
-  --accessLevels_;
+  const bool saved = accessLevels_ > undoneLevels_;
+  undoneLevels_ = std::min(undoneLevels_, --accessLevels_);
   const bool idClosed = file_.ids.close();
   return file_.blocks.close() && idClosed && saved;
 }

@@ -38,8 +38,9 @@ int score(StyleKind kind, const StyleBytes& style, const StyleBytes* other) {
   return 0;
 }
 
-std::uint8_t indexOf(const std::vector<StyleEntry>& table, const StyleBytes& style) {
-  const auto entry = std::ranges::find(table, style, &StyleEntry::bytes);
+// An empty name looks like a free entry, but is none.
+std::uint8_t indexOf(const std::vector<StyleEntry>& table, const StyleBytes& style, bool used) {
+  const auto entry = std::ranges::find_if(table, [&](const StyleEntry& e) { return e.bytes == style && e.used == used; });
   return entry == table.end() ? 0 : static_cast<std::uint8_t>(entry - table.begin() + 1);
 }
 
@@ -75,6 +76,7 @@ std::optional<std::uint32_t> adjustUseCount(MapFile& file, const StyleEntry& ent
 bool fillEntry(MapFile& file, StyleKind kind, std::uint8_t index, const StyleBytes& style) {
   StyleEntry& entry = editableTables(file).of(kind)[index - 1];
   entry.bytes = style;
+  entry.used = true;
   Bytes stored;
   ByteWriter out = ByteWriter::appendingTo(stored);
   out.u8(static_cast<std::uint8_t>(kind));
@@ -110,10 +112,10 @@ bool loadEntries(StyleTables& styles, ByteSpan entries, std::uint32_t position) 
   while (in.remaining() > 0) {
     StyleEntry entry{.position = static_cast<std::uint32_t>(position + in.position())};
     const auto kind = static_cast<StyleKind>(in.u8());
-    const std::uint32_t uses = in.u32();
+    entry.used = in.u32() > 0;
     const ByteSpan bytes = in.bytes(mapf_StyleSize(kind));
     if (in.ranOut() || mapf_TableIndex(kind) >= kStyleKinds) return false;
-    if (uses > 0) std::ranges::copy(bytes, entry.bytes.begin());
+    if (entry.used) std::ranges::copy(bytes, entry.bytes.begin());
     styles.of(kind).push_back(entry);
   }
   return true;
@@ -145,7 +147,7 @@ std::optional<std::uint8_t> mapf_FindOrAddStyle(MapFile& file, StyleKind kind, c
     if (index != 0 && !adjustUseCount(file, table[index - 1], +1)) return std::nullopt;
     return index;
   };
-  if (const std::uint8_t same = indexOf(table, style)) return share(same);
+  if (const std::uint8_t same = indexOf(table, style, true)) return share(same);
 
   std::uint8_t index = 0;
   if (table.size() < kMaxEntries) {
@@ -154,7 +156,7 @@ std::optional<std::uint8_t> mapf_FindOrAddStyle(MapFile& file, StyleKind kind, c
     editableTables(file).of(kind).push_back({.position = *position});
     index = static_cast<std::uint8_t>(table.size());
   } else {
-    index = indexOf(table, StyleBytes{});
+    index = indexOf(table, StyleBytes{}, false);
     if (index == 0) return share(indexOfMostAlike(table, kind, style));
   }
   if (!fillEntry(file, kind, index, style)) return std::nullopt;
@@ -164,7 +166,10 @@ std::optional<std::uint8_t> mapf_FindOrAddStyle(MapFile& file, StyleKind kind, c
 bool mapf_ReleaseStyle(MapFile& file, StyleKind kind, std::uint8_t index) {
   if (!file.styles.find(kind, index)) return true;
   const auto uses = adjustUseCount(file, file.styles.of(kind)[index - 1], -1);
-  if (uses == 0u) editableTables(file).of(kind)[index - 1].bytes = {};
+  if (uses == 0u) {
+    StyleEntry& entry = editableTables(file).of(kind)[index - 1];
+    entry = {.position = entry.position};
+  }
   return uses.has_value();
 }
 

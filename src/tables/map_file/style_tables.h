@@ -34,7 +34,8 @@ inline constexpr std::string_view kUnlistedFace = "Helvetica";
 
 struct StyleEntry {
   std::uint32_t position = 0;  // in the file
-  StyleBytes bytes{};          // all zero while no record uses the entry
+  StyleBytes bytes{};          // all zero while no record uses the entry, whatever the file still holds
+  bool used = false;
 };
 
 // The copy in memory of the file's style blocks.

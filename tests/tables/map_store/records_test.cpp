@@ -341,6 +341,21 @@ TEST(MapFileStyles, AFullTableGivesAFreeEntryOrTheMostAlike) {
   EXPECT_EQ(stored(258, novel), novel);
 }
 
+TEST(MapFileStyles, AnEmptyNameDoesNotReviveAFreedOne) {
+  StoreOnDisk table;
+  ASSERT_TRUE(table.create());
+  MapObject point = obj_NewPoint({1, 1});
+  point.point().symbol.kind = SymbolKind::Font;
+  for (const char* face : {"Wingbats", ""}) {
+    point.point().symbol.font.face = StyleName(face);
+    MapStoreAccess access(table.store, FileMode::ReadWrite);
+    ASSERT_TRUE(mapf_ModifyObject(table.store, point, 1) && access.end());
+  }
+  const ObjectsByRow written = fetchRows(table.store, 1);
+  ASSERT_TRUE(table.reopen());
+  EXPECT_EQ(fetchRows(table.store, 1), written);
+}
+
 TEST(MapFileStyles, Scores) {
   EXPECT_EQ(mapf_PenScore({1, 1, 0, 0}, {50, 1, 0, 0xFFFFFF}), 3000);
   EXPECT_EQ(mapf_PenScore({2, 2, 0, 0}, {8, 2, 0, 0xFFFFFF}), 1250);

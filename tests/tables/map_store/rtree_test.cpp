@@ -210,6 +210,18 @@ TEST_F(FailedEdits, AFailedWriteIsReportedAndLosesNothing) {
   }
 }
 
+TEST_F(FailedEdits, EditsUndoneAtTheEndOfAnInnerAccessFailTheOuterOne) {
+  MapStoreAccess outer(table.store, FileMode::ReadWrite);
+  ASSERT_TRUE(mapf_DeleteObject(table.store, 1));
+  {
+    const FailingWrite fault(1, FailingWrite::Extent::Once);
+    const MapStoreAccess inner(table.store, FileMode::Read);
+  }
+  EXPECT_FALSE(outer.end());
+  EXPECT_TRUE(walkStore(table.store) == objects);
+  EXPECT_TRUE(MapStoreAccess(table.store, FileMode::ReadWrite).end());
+}
+
 TEST_F(FailedEdits, ARefusedEditLeavesNoTrace) {
   MapObject fresh = region({star(random, {0, 0}, 900, 500)});
   fresh.pen.colour = 0xABCDEF;
