@@ -85,7 +85,8 @@ std::optional<std::size_t> tab_FindColumn(const TableRecord& table, std::string_
     if (str_EqualNoCase(table.columns[number].name, name) || str_EqualNoCase(aliasOf(number), name)) return number;
   }
   if (table.objectTable != 0 && (str_EqualNoCase(name, "Object") || str_EqualNoCase(name, "Obj"))) return kObjectColumn;
-  if (str_EqualNoCase(name, "RowID")) return kRowIdColumn;
+  // The last column of the widest stored table has taken the number.
+  if (str_EqualNoCase(name, "RowID") && table.columns.size() <= kRowIdColumn) return kRowIdColumn;
   return std::nullopt;
 }
 

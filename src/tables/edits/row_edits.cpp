@@ -105,9 +105,9 @@ class RowEdit {
 
   // What can be refused comes first, since a record cannot be un-appended. The objects are written out last: their
   // store is the one that can take its changes back by itself.
-  bool apply(RowId row, const RowChange& change, const MapObject& oldObject, const MapObject& newObject) {
+  bool apply(RowId row, RowChange change, const MapObject& oldObject, const MapObject& newObject) {
     if (!keysAreFree(row, change) || !putObject(row, newObject)) return false;
-    if (putRecord(row, change) && putKeys(row, change.before, change.after) && rows_.end()) {
+    if (putRecord(row, change) && readBack(row, change) && putKeys(row, change.before, change.after) && rows_.end()) {
       if (objects_.end()) return true;
     } else {
       static_cast<void>(putObject(row, oldObject));
@@ -135,6 +135,14 @@ class RowEdit {
     if (change.before) return (change.after && change.fields.empty()) || writeRecord(row, change.after);
     if (change.after) setColumns(*change.after);
     return dat_AppendRecord(base_->dataFile, base_->columnDefs) == row;
+  }
+
+  // A field may clamp or round its value, and the keys must be those of what it holds.
+  bool readBack(RowId row, RowChange& change) {
+    if (!change.after || !base_->indexFile) return true;
+    if (!read(row)) return false;
+    change.after = valuesWith({});
+    return true;
   }
 
   bool writeRecord(RowId row, const RowValues& values) {

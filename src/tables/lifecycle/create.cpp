@@ -8,7 +8,6 @@
 #include "platform/scope_exit.h"
 #include "tables/definition/writer.h"
 #include "tables/lifecycle/open.h"
-#include "tables/lifecycle/save.h"
 #include "tables/lifecycle/staged_files.h"
 
 namespace zeph {
@@ -30,7 +29,19 @@ bool createOwnFile(TableDescriptor& table, StagedTableFiles& files, FileHandle d
          tab_WriteDefinitionTo(definition, table, table.clauses);
 }
 
-bool createFiles(TableDescriptor& table, const std::string& path) {
+// Empty map files beside a staged file and named after it. They go with the store.
+bool createTemporaryMap(MapStore& store, FileHandle staged, const CoordSys& coordSys) {
+  return mapf_Create(store, MapStoreKind::MapFile, coordSys, {.definitionFile = staged, .temporary = true});
+}
+
+bool stageMapFiles(StagedTableFiles& files, FileHandle definition, const CoordSys& coordSys) {
+  MapStore fresh;
+  if (!createTemporaryMap(fresh, definition, coordSys)) return false;
+  const std::vector<FileHandle> made = mapf_GetFiles(fresh);
+  return files.copy(made[0], FileType::Map) && files.copy(made[1], FileType::ObjectPositions);
+}
+
+bool createFiles(TableDescriptor& table, const std::string& path, const CoordSys* coordSys) {
   const ScopeExit release([&] { tab_FreeDescriptor(table); });
   if (tab_FindOpenDefinition(path)) return fail(msg::TableInUse, table.name);
   if (table.readOnly != ReadOnly::No) return fail(msg::TableReadOnly, table.name);
@@ -47,7 +58,16 @@ bool createFiles(TableDescriptor& table, const std::string& path) {
   file_SetCharset(table.definitionFile, charset);
 
   const auto create = table.dataFile.kind == DataFileKind::Access ? createInDatabase : createOwnFile;
-  return (create(table, files, definition) && files.commit()) || fail(msg::DataFileNotCreated);
+  const bool staged = (!coordSys || stageMapFiles(files, definition, *coordSys)) && create(table, files, definition);
+  return (staged && files.commit()) || fail(msg::DataFileNotCreated);
+}
+
+TableRef createAndOpen(TableDescriptor& blueprint, const CoordSys* coordSys) {
+  const std::string path = file_GetPath(blueprint.definitionFile);
+  const OpenOptions options{.alias = blueprint.name,
+                            .password = blueprint.dataFile.settings.password,
+                            .noIndex = blueprint.dataFile.kind == DataFileKind::Access};
+  return !path.empty() && createFiles(blueprint, path, coordSys) ? tab_OpenTable(path, options) : TableRef();
 }
 
 bool checkMappable(const TableRecord& table) {
@@ -60,12 +80,8 @@ bool checkMappable(const TableRecord& table) {
 // Builds the empty files under another name, so that the old objects stay unless the new files can take their place.
 bool replaceMapFiles(TableDescriptor& table, const CoordSys& coordSys) {
   const File nameGiver = file_RegisterStaged(table.definitionFile);
-  if (!nameGiver) return false;
-  MapStoreSetup setup = tab_MapStoreSetup(table);
-  setup.definitionFile = nameGiver;
-  setup.temporary = true;
   MapStore fresh;
-  if (!mapf_Create(fresh, MapStoreKind::MapFile, coordSys, setup)) return false;
+  if (!nameGiver || !createTemporaryMap(fresh, nameGiver, coordSys)) return false;
 
   const std::vector<FileHandle> targets = mapf_GetFiles(table.mapStore);
   const std::vector<FileHandle> staged = mapf_GetFiles(fresh);
@@ -80,11 +96,7 @@ TableRef tab_RebuildTable(TableDescriptor& blueprint) {
     err_Push(Severity::Error, msg::TableInUse, blueprint.name);
     return {};
   }
-  const std::string path = file_GetPath(blueprint.definitionFile);
-  const OpenOptions options{.alias = blueprint.name,
-                            .password = blueprint.dataFile.settings.password,
-                            .noIndex = blueprint.dataFile.kind == DataFileKind::Access};
-  return !path.empty() && createFiles(blueprint, path) ? tab_OpenTable(path, options) : TableRef();
+  return createAndOpen(blueprint, nullptr);
 }
 
 TableRef tab_CreateNativeTable(std::string_view path, std::vector<ColumnDef> columns, const CoordSys* coordSys,
@@ -94,10 +106,7 @@ TableRef tab_CreateNativeTable(std::string_view path, std::vector<ColumnDef> col
   blueprint.description = description;
   blueprint.columnDefs = std::move(columns);
   blueprint.definitionFile = file_RegisterUnique(path_ApplyTypeExtension(path, FileType::Table), FileType::Table);
-  TableRef table = blueprint.definitionFile ? tab_RebuildTable(blueprint) : TableRef();
-  if (!table || !coordSys || tab_MakeMappable(*table, *coordSys)) return table;
-  if (!tab_DeleteTable(table->name)) tab_Close(*table);
-  return {};
+  return blueprint.definitionFile ? createAndOpen(blueprint, coordSys) : TableRef();
 }
 
 bool tab_MakeMappable(TableRecord& table, const CoordSys& coordSys) {

@@ -113,7 +113,7 @@ TableRef openStored(const Descriptor& descriptor, const OpenOptions& options) {
   if (meta_IsDrilldown(table.metadata)) return openDrilldown(descriptor, options);
 
   if (!(onServer ? openOnServer(table) : openFiles(table, options))) return {};
-  if (table.columnDefs.size() > kMaxTableColumns) {
+  if (std::ssize(table.columnDefs) > kMaxFields) {
     err_Push(Severity::Error, msg::TooManyColumns);
     return {};
   }

@@ -117,6 +117,8 @@ bool tab_SaveAs(std::string_view name, std::string_view newPath) {
   if (!isStored && table->layerKind != TableKind::Raster) return fail(msg::WrongKindOfTable, name);
 
   TableDescriptor& base = *table->bases.front();
+  // Until the access ends, the files do not have all of its changes.
+  if (base.dataFile.openCount > 0 && base.dataFile.mode != FileMode::Read) return fail(msg::TableInUse, name);
   if (!copyFiles(base, path_Resolve(path_ApplyTypeExtension(newPath, FileType::Table)))) return false;
   const std::string newName = path_GetBaseName(newPath);
   base.name = table->name = str_EqualNoCase(newName, table->name) ? newName : tab_MakeFreeName(newName);

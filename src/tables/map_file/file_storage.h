@@ -52,7 +52,7 @@ class FileStorage final : public ObjectStorage {
   RTreeEditCursor cursor_;
   int accessLevels_ = 0;
   int undoneLevels_ = 0;  // the outermost so many have lost their edits, which their ends must report
-  bool loaded_ = false;  // what is in memory is that of the files
+  bool loaded_ = false;   // what is in memory is that of the files
 };
 
 }  // namespace zeph

@@ -40,7 +40,8 @@ int score(StyleKind kind, const StyleBytes& style, const StyleBytes* other) {
 
 // An empty name looks like a free entry, but is none.
 std::uint8_t indexOf(const std::vector<StyleEntry>& table, const StyleBytes& style, bool used) {
-  const auto entry = std::ranges::find_if(table, [&](const StyleEntry& e) { return e.bytes == style && e.used == used; });
+  const auto entry =
+      std::ranges::find_if(table, [&](const StyleEntry& e) { return e.bytes == style && e.used == used; });
   return entry == table.end() ? 0 : static_cast<std::uint8_t>(entry - table.begin() + 1);
 }
 

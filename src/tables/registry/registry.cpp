@@ -70,8 +70,9 @@ void emptyRecord(TableRecord& table) {
 bool releaseNamedTables(const TableList& named, TableType type) {
   bool written = true;
   for (const auto& source : named) {
-    const bool unused = --source->dependantCount == 0 && source->hidden && source->refCount == 0;
-    if (unused && type == TableType::JoinView) written = tab_Close(*source) && written;
+    if (--source->dependantCount > 0 || !source->hidden || type != TableType::JoinView) continue;
+    source->userOpen = false;
+    if (source->refCount == 0) written = tab_Close(*source) && written;
   }
   return written;
 }

@@ -9,6 +9,7 @@
 #include "support/file_faults.h"
 #include "support/rasters.h"
 #include "tables/definition/writer.h"
+#include "tables/edits/row_edits.h"
 #include "tables/lifecycle/create.h"
 #include "tables/lifecycle/save.h"
 #include "tables/search/column_index.h"
@@ -101,6 +102,35 @@ TEST_F(TableFiles, CreatingReplacesAllOfAnEarlierTableOrNone) {
     EXPECT_EQ(tab_FindByName("towns")->columns.at(0).name, "_1_x");
     EXPECT_TRUE(tab_DeleteTable("towns"));
   }
+}
+
+TEST_F(TableFiles, AnEarlierTableOutlivesAFailureToMakeTheMapOfItsSuccessor) {
+  tab_Close(*openIndexedTowns());
+  const CoordSys plane = csys_InitDefaultPlane();
+  failEveryStep(FileChange::Write, [&] {
+    return static_cast<bool>(tab_CreateNativeTable(folder / "towns", {{"n", ValueKind::Integer}}, &plane));
+  });
+  EXPECT_THAT(folder.snapshot(), ElementsAre(Key("towns.DAT"), Key("towns.ID"), Key("towns.MAP"), Key("towns.TAB")));
+  EXPECT_TRUE(csys_IsPlane(*tab_GetCoordSys(*tab_FindByName("towns"))));
+}
+
+TEST_F(TableFiles, ATableIsNotCopiedInTheMiddleOfAnEdit) {
+  const TableRef towns = tab_OpenTable(writeTowns());
+  const TableLock reading(*towns);
+  appendRows(*towns, {{{"Perth", 47}}});
+  EXPECT_FALSE(tab_SaveAs("towns", folder / "copy"));
+  EXPECT_TRUE(failedWith(msg::TableInUse));
+}
+
+TEST_F(TableFiles, TheIndexFollowsANumberThatItsFieldHasClamped) {
+  const TestTable prices(folder / "prices", {{"price", ValueKind::Decimal, 5, 2}}, {});
+  auto search = idx_SearchStart(*prices, prices->columns[0]).value();
+  const FieldText tooLarge[] = {{0, "1234.5"}};
+  ASSERT_EQ(tab_AddRow(*prices, tooLarge, obj_NewPoint({1, 1})), 1);
+  ASSERT_EQ(idx_SearchNext(search, SearchStep::First), 1);
+  EXPECT_DOUBLE_EQ(search.entry.key.value.number(), 99.99);
+  ASSERT_EQ(tab_DeleteRow(*prices, 1), RowDeletion::WithObject);
+  EXPECT_FALSE(idx_SearchNext(search, SearchStep::First));
 }
 
 TEST_F(TableFiles, ANewMapStoreReplacesTheOldOneOnlyWhenItIsComplete) {

@@ -5,6 +5,7 @@
 #include "messages/files.h"
 #include "platform/scope_exit.h"
 #include "tables/cursors/row_cursor.h"
+#include "tables/data/xbase_file.h"
 #include "tables/definition/statements.h"
 #include "tables/registry/hooks.h"
 #include "tables/registry/locks.h"
@@ -122,10 +123,29 @@ TEST_F(Opening, AViewOpensItsTablesAndTakesTheHiddenOnesWithIt) {
   EXPECT_TRUE(tab_FindByName("a"));
   EXPECT_FALSE(tab_FindByName("other"));
 
+  const TableRef referenced = tab_OpenTable(folder / "b", {.alias = "other", .hidden = true, .reference = true});
+  EXPECT_TRUE(tab_OpenTable(path) && tab_CloseByName("pairs") && referenced);
+  EXPECT_TRUE(tab_Release(*referenced, Release::Reference));
+  EXPECT_FALSE(referenced);
+
   const TableRef again = tab_OpenTable(path, {.hidden = true});
   const TableLock lock(*again);
   EXPECT_TRUE(tab_CloseByName("a"));
   EXPECT_TRUE(tab_OpenTables().empty());
+}
+
+TEST_F(Opening, ATableMayHave255Fields) {
+  std::string definition = "!table\n!version 300\nDefinition Table Type DBF Fields 255\n";
+  std::vector<XbaseField> fields;
+  for (int i = 1; i <= 255; ++i) {
+    fields.push_back({.name = "F" + std::to_string(i), .width = 1});
+    definition += fields.back().name + " Char (1) ;\n";
+  }
+  ASSERT_TRUE(xb_Create(file_Register(folder / "wide.DBF", FileType::Dbase).handle(), fields));
+  const TableRef wide = tab_OpenTable(folder.write("wide.tab", definition));
+  ASSERT_TRUE(wide) << err_GetText();
+  EXPECT_EQ(bound(*wide, "F255").name, "F255");
+  EXPECT_FALSE(tab_FindColumn(*wide, "RowID"));
 }
 
 TEST_F(Opening, AFailureLeavesNothingOpen) {
