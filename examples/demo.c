@@ -1,4 +1,4 @@
-/* Draws two maps with Zeph: the world in the Robinson projection and the United States in that of Albers.
+/* Draws maps with Zeph: the world in the Robinson projection, and the United States in that of Albers with themes.
  *
  *   zeph_demo DATA_FOLDER OUTPUT_FOLDER
  *
@@ -9,6 +9,7 @@
 #include <zeph/zeph.h>
 
 #include "shapes.h"
+#include "themes.h"
 
 /* Zeph draws without anti-aliasing, so the maps are drawn ZOOM times too large and then shrunk. */
 enum { WIDTH = 1400, HEIGHT = 740, ZOOM = 3, DPI = 96 * ZOOM };
@@ -29,14 +30,18 @@ static const char* pathOf(const char* folder, const char* name) {
 
 /* ---- Making layers */
 
-/* Creates a table in longitude and latitude with a column of names, and shows it on top of the map. */
-static ZephLayer newLayer(ZephMap map, const char* table) {
+static ZephLayer showOnTop(ZephMap map, const char* table) {
   ZephLayer layer;
-  check(CVCreateTable(pathOf(outputFolder, table), 50, NULL, NULL), map);
   check(CVAddLayer(map, table, &layer, 0), map);
   CVMoveLayer(map, layer, NULL);
   CVCloseTable(table); /* The layer keeps it open for as long as it needs it. */
   return layer;
+}
+
+/* Creates a table in longitude and latitude with a column of names, and shows it. */
+static ZephLayer newLayer(ZephMap map, const char* table) {
+  check(CVCreateTable(pathOf(outputFolder, table), 50, NULL, NULL), map);
+  return showOnTop(map, table);
 }
 
 static ZephPen pen(int tenthsOfPoint, uint32_t colour) {
@@ -71,10 +76,9 @@ static uint32_t freeColour(ZephMap map, ZephLayer layer, ZephFeature* region) {
   return LAND[turn];
 }
 
-/* A layer of the regions in a file whose lines hold an id, a name and a shape. */
-static ZephLayer loadRegions(ZephMap map, const char* table, const char* fileName) {
+/* Adds the regions in a file whose lines hold an id, a name and a shape. Without a `fill`, neighbours differ. */
+static void addRegions(ZephMap map, ZephLayer layer, const char* fileName, uint32_t fill) {
   static char line[1 << 18];
-  ZephLayer layer = newLayer(map, table);
   FILE* file = fopen(pathOf(dataFolder, fileName), "r");
   if (!file) perror(fileName);
   check(file && fgets(line, sizeof line, file), NULL);
@@ -87,10 +91,15 @@ static ZephLayer loadRegions(ZephMap map, const char* table, const char* fileNam
 
     ZephFeature region = makeFeature(map, ZEPH_FEATURE_REGION, &shape, name);
     region.pen = pen(5, BORDER);
-    region.brush = brush(freeColour(map, layer, &region));
+    region.brush = brush(fill ? fill : freeColour(map, layer, &region));
     addFeature(map, layer, region);
   }
   fclose(file);
+}
+
+static ZephLayer loadRegions(ZephMap map, const char* table, const char* fileName) {
+  ZephLayer layer = newLayer(map, table);
+  addRegions(map, layer, fileName, 0);
   return layer;
 }
 
@@ -160,6 +169,7 @@ static void savePicture(ZephMap map, const char* fileName) {
   zeph_context_set_resolution(context, DPI, DPI);
   zeph_context_clear(context, PAPER);
   CVDrawMap(map, context, context, 0, 0, NULL, ZEPH_DRAW_ALL, 1);
+  drawLegend(map, context, (ZephPoint32){(WIDTH - 30) * ZOOM, (HEIGHT - 50) * ZOOM});
   check(!CVHasErrors(map), map);
   zeph_context_free(context);
   zeph_bitmap_free(canvas);
@@ -173,7 +183,7 @@ static void savePicture(ZephMap map, const char* fileName) {
   puts(pathOf(outputFolder, fileName));
 }
 
-/* ---- The two maps */
+/* ---- The maps */
 
 /* The world, with the countries on the equator selected. */
 static void drawWorld(void) {
@@ -207,6 +217,30 @@ static void drawStates(void) {
   CVDestroyMap(map);
 }
 
+/* Their population, as each type of theme. */
+static void drawThemes(void) {
+  static const char* const pictures[] = {"theme-ranges.png",  "theme-bars.png", "theme-pies.png",
+                                         "theme-symbols.png", "theme-dots.png", "theme-values.png"};
+  ZephMap map = newMap();
+  /* Rows are matched through an index of the names, which a table has when it is made for binding. */
+  remove(pathOf(outputFolder, "census.TAB"));
+  ZephGeoTable features = CVBindByCoordinates(map, pathOf(outputFolder, "census.TAB"), "States", -1, 50);
+  check(features != NULL, map);
+  ZephLayer states = showOnTop(map, "census");
+  addRegions(map, states, "us-states.tsv", 0xF4F1E8);
+  setView(map, ZEPH_PROJ_ALBERS, (ZephCSysParamBlock){.values = {-96, 23, 29.5, 45.5}},
+          (ZephRectD){-2400, 180, 2950, 3260});
+
+  bindCensus(map, features, pathOf(dataFolder, "us-population.tsv"));
+  CVgeotable_Free(features);
+  for (uint16_t type = ZEPH_THEME_RANGES; type <= ZEPH_THEME_VALUES; type++) {
+    ZephLayer theme = addTheme(map, states, type);
+    savePicture(map, pictures[type]);
+    CVRemoveLayer(map, theme, NULL, NULL);
+  }
+  CVDestroyMap(map);
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: %s DATA_FOLDER OUTPUT_FOLDER\n", argv[0]);
@@ -217,5 +251,6 @@ int main(int argc, char** argv) {
 
   drawWorld();
   drawStates();
+  drawThemes();
   return EXIT_SUCCESS;
 }

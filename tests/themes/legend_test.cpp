@@ -188,6 +188,41 @@ TEST_F(Legends, ShowChartsAtTheirSizeOnTheMap) {
   }
 }
 
+// Three features of the same shape, in ranges whose sizes are spread.
+TEST(LegendSwatches, GrowLikeThePointsAndLinesOnTheMap) {
+  for (const bool points : {true, false}) {
+    std::vector<Row> rows;
+    for (int y : {0, 1'000'000, 2'000'000})
+      rows.push_back({{y}, points ? obj_NewPoint({y, y}) : obj_NewLine({0, y}, {1'000'000, y})});
+    const ThemeBase base({{"n", ValueKind::Integer}}, rows);
+    base.map.show({-1, -1, 3, 3});
+    ThemeRecord record = base.computed(rangeRecord(ZEPH_RANGES_EQUAL_WIDTH, 3));
+    ZephRangeTheme& ranges = record.as.ranges;
+    ranges.spread = 1;
+    ranges.spreadMode = ZEPH_SPREAD_SIZES;
+    const ZephLayer theme = base.create(record);
+
+    const auto inkOfMapAndLegend = [&] {
+      const int onMap = countPixels(base.map.draw(), kRed);
+      LegendInfo info{};
+      CVGetLegendInfo(base.map, theme, 0, 0, &info);
+      info.rows[0].shown = 0;
+      zeph_context_clear(base.map.context(), kWhite);
+      CVDrawLegend(base.map, base.map.context(), base.map.context(), 0, 0, theme, &info);
+      return std::pair<double, double>(onMap, countPixels(base.map.bitmap(), kRed));
+    };
+    const auto before = inkOfMapAndLegend();
+    ranges.entries[3].symbol.size = 40;
+    ranges.entries[3].linePen.width = 7;
+    ASSERT_TRUE(CVSetThemeInfo(base.map, theme, &record));
+    EXPECT_EQ(points ? ranges.entries[2].symbol.size : ranges.entries[2].linePen.width, points ? 28 : 4);
+
+    const auto after = inkOfMapAndLegend();
+    EXPECT_GT(after.first / before.first, 3);
+    EXPECT_NEAR(after.second / before.second, after.first / before.first, 0.5);
+  }
+}
+
 TEST(LegendTexts, SplitAtTheirNumbers) {
   const std::pair<const char*, const char*> cases[] = {
       {"1.5 to 100.25", "1|.5| to| 100|.25"}, {" -$1,200 to (3) 4e+09 $ ", " -$1,200|| to (3)| 4|e+09 $ "},
