@@ -14,6 +14,8 @@
 #include "frame/styles/default_styles.h"
 #include "frame/text/collation.h"
 #include "geodata/handles.h"
+#include "server/driver/drivers.h"
+#include "server/table/table_hooks.h"
 #include "tables/access/access_storage.h"
 #include "tables/memory/memory_storages.h"
 #include "tables/registry/registry.h"
@@ -36,6 +38,7 @@ bool dll_Attach() {
   dat_RegisterStorage(DataFileKind::Memory, [] { return mtab_OpenRows(); });
   dat_RegisterStorage(DataFileKind::Access, dao_NewStorage);
   tab_ConnectExpressions();
+  rtab_RegisterWithTables();
 
   return true;
 }
@@ -47,6 +50,7 @@ void dll_Detach() {
   tab_CloseAll();
   nadcon_Free();
   file_Shutdown();  // After everything that owns a file.
+  srv_UnloadDrivers();
   err_FlushToDebug();
 
   lsty_FreeAll();

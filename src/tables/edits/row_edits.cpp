@@ -8,6 +8,7 @@
 #include "messages/features.h"
 #include "messages/tables.h"
 #include "tables/map_store/object_iterator.h"
+#include "tables/registry/hooks.h"
 #include "tables/registry/locks.h"
 #include "tables/registry/registry.h"
 
@@ -46,6 +47,7 @@ class RowEdit {
     const RowChange change{std::nullopt, valuesWith(fields), fields};
     if (!change.after) return std::nullopt;
     if (base_->dataFile.kind == DataFileKind::Memory) return addInMemory(*change.after, object);
+    if (onServer()) return addOnServer(*change.after, object);
 
     const RowId row = base_->dataFile.recordCount + 1;
     return apply(row, change, {}, object) ? std::optional(row) : std::nullopt;
@@ -54,11 +56,13 @@ class RowEdit {
   bool modify(RowId row, std::span<const FieldText> fields, const MapObject& object) {
     if (!read(row)) return false;
     const RowChange change{valuesWith({}), valuesWith(fields), fields};
-    return change.after && apply(row, change, objectOf(row), object);
+    if (!change.after) return false;
+    return onServer() ? modifyOnServer(row, change, object) : apply(row, change, objectOf(row), object);
   }
 
   RowDeletion erase(RowId row) {
     if (!read(row)) return RowDeletion::Failed;
+    if (onServer()) return tab_Hooks().deleteServerRow(*base_, row) ? RowDeletion::WithObject : RowDeletion::Failed;
     const MapObject object = objectOf(row);
     if (!apply(row, {valuesWith({}), std::nullopt, {}}, object, {})) return RowDeletion::Failed;
     return isStored(object) ? RowDeletion::WithObject : RowDeletion::WithoutObject;
@@ -101,6 +105,22 @@ class RowEdit {
     if (!row || mapf_AddObject(base_->mapStore, object, *row)) return row;
     static_cast<void>(dat_DeleteRecord(base_->dataFile, *row));
     return std::nullopt;
+  }
+
+  bool onServer() const { return base_->dataFile.kind == DataFileKind::Server; }
+
+  std::optional<RowId> addOnServer(const std::vector<Value>& values, const MapObject& object) {
+    setColumns(values);
+    const auto row = tab_Hooks().addServerRow(*base_, object);
+    if (!row) return fail(msg::RecordNotWritten);
+    return row;
+  }
+
+  bool modifyOnServer(RowId row, const RowChange& change, const MapObject& object) {
+    std::vector<bool> unchanged(base_->columnDefs.size(), true);
+    for (const FieldText& field : change.fields) unchanged[field.column] = false;
+    setColumns(*change.after);
+    return tab_Hooks().modifyServerRow(*base_, row, unchanged, object) || fail(msg::RecordNotWritten);
   }
 
   // What can be refused comes first, since a record cannot be un-appended. The objects are written out last: their

@@ -1,4 +1,4 @@
-// Adding, changing and deleting a row of a local table together with its object and its index keys.
+// Adding, changing and deleting a row of a table together with its object and its index keys.
 //
 // The row is one of the table's main base table, and the object is in that one's coordinate system with its bounds up
 // to date. A read-only table is refused, and an edit that fails changes nothing.

@@ -62,7 +62,9 @@ bool copyFiles(TableDescriptor& table, const std::string& path) {
     components.addIfPresent(table, FileType::AccessRowIds);
   }
   // A definition that names no file is copied as it stands, with whatever in it this library does not know.
-  const bool namesFiles = !table.clauses.file.empty() || !table.clauses.database.empty();
+  // A server's is not, since it may hold a password.
+  const bool rewritten =
+      !table.clauses.file.empty() || !table.clauses.database.empty() || table.dataFile.kind == DataFileKind::Server;
   StagedTableFiles copy(path);
   components.list.push_back({table.definitionFile, FileType::Table});
 
@@ -76,12 +78,12 @@ bool copyFiles(TableDescriptor& table, const std::string& path) {
     return fail(msg::FileExists);
   }
 
-  if (namesFiles) components.list.pop_back();
+  if (rewritten) components.list.pop_back();
   for (const auto& part : components.list) {
     if (!copy.copy(part.file, part.type)) return false;
   }
-  const File definition = namesFiles ? copy.stage(path) : File();
-  if (namesFiles && !(definition && tab_WriteDefinitionTo(definition, table, clausesOfCopy(table, definition)))) {
+  const File definition = rewritten ? copy.stage(path) : File();
+  if (rewritten && !(definition && tab_WriteDefinitionTo(definition, table, clausesOfCopy(table, definition)))) {
     return false;
   }
   return copy.removeLeftovers() && copy.commit();

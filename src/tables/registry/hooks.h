@@ -2,8 +2,13 @@
 // mapf_RegisterRemoteStorage. Any hook may be null.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace zeph {
 
+class MapObject;
 struct TableDescriptor;
 struct TableRecord;
 
@@ -15,6 +20,13 @@ struct TableHooks {
   bool (*loadConnectInfo)(TableDescriptor& descriptor) = nullptr;
   // Brings `serverOptions` and `metadata` into the form in which they are about to be written, without passwords.
   void (*storeConnectInfo)(TableDescriptor& descriptor) = nullptr;
+
+  // A server takes a row's values, which are those of the columns, and its object in one statement. These also keep the
+  // object cache in step. `unchanged` has a flag for each column.
+  std::optional<std::int32_t> (*addServerRow)(TableDescriptor& descriptor, const MapObject& object) = nullptr;
+  bool (*modifyServerRow)(TableDescriptor& descriptor, std::int32_t row, const std::vector<bool>& unchanged,
+                          const MapObject& object) = nullptr;
+  bool (*deleteServerRow)(TableDescriptor& descriptor, std::int32_t row) = nullptr;
 };
 
 TableHooks& tab_Hooks();
