@@ -47,7 +47,10 @@ TEST_F(Definition, IsWrittenBackAsItWasRead) {
       kHeader + "  Type XLS\n" + kOneField,
       kHeader + "  Type ACCESS Database \"Shop.mdb\" Table \"a \"\"b\"\"\" charset \"Neutral\" Password \"pw\"\n" +
           kOneField,
-      kHeader + "  Type ODBC Table \"far\" Connection \"DSN=x\" Cache Off\n",
+      kHeader +
+          "  Type ODBC\nbegin_metadata\n\"\\Server\" = \"\"\n\"\\Server\\Query\" = \"far\"\n"
+          "\"\\Server\\ConnectString\" = \"DSN=x\"\n\"\\CACHE\" = \"OFF\"\n\"\\IsReadOnly\" = "
+          "\"FALSE\"\nend_metadata\n",
       kHeader +
           "  File \"Scan.png\"\n  Type \"RASTER\"\n  (0, 0) (0, 90) Label \"a\",\n  (-1.25, 0) (100, 90) Label \"b\",\n"
           "  (0, 1) (0, 0) Label \"c\"\n  CoordSys NonEarth Units \"m\"\n  Units \"km\"\n  Width 100 Height 90\n"
