@@ -1,0 +1,152 @@
+#include "display/export_file/map_export.h"
+
+#include "csys/spaces.h"
+#include "display/drawing/layer_painter.h"
+#include "display/export_file/layer_block.h"
+#include "display/map/layer_members.h"
+#include "display/map/view.h"
+#include "frame/cancel.h"
+#include "frame/files/file_operations.h"
+#include "frame/files/path.h"
+#include "frame/values/convert.h"
+#include "geometry/convert.h"
+#include "messages/labels.h"
+#include "tables/cursors/object_cursor.h"
+#include "tables/cursors/row_cursor.h"
+#include "tables/registry/table_record.h"
+
+namespace zeph {
+namespace {
+
+constexpr std::uint16_t kVersion = 1;
+constexpr std::uint8_t kEndOfFile[] = {0};
+
+// Millionths of a degree, to the east and to the north.
+CSysConverter converterToFile(const CoordSys& system) {
+  CSysParamBlock params = csys_DefaultParams();
+  params.lonLatAxisCode = ZEPH_AXES_RIGHT_UP;
+  return xform_BuildConverter(system, csys_InitWithScale(ZEPH_PROJ_LONLAT, params, {1e6, 1e6}, {0, 0}));
+}
+
+// What goes wrong after the first failure follows from it.
+bool failFirst(Message message, std::string_view argument) {
+  if (err_GetCount() == 0) err_Push(Severity::Error, message, argument);
+  return false;
+}
+
+bool canReplace(const std::string& path) {
+  const auto existing = sys_FileStatus(path);
+  if (existing && (existing->isDirectory || existing->isReadOnly)) return false;
+  const File file = file_Register(path, FileType::MapExport);
+  return file && FileReplacement(file);
+}
+
+ExportHeader headerOf(const MapView& view, const ExportRequest& request) {
+  ExportHeader header = {.version = request.version, .option1 = request.option1, .option2 = request.option2};
+  header.zoom = map_RoundZoom(view.zoom, view.distanceFormat);
+  header.zoomUnit = view.distanceFormat.units;
+  if (view.layers.empty()) return header;
+
+  const RectD window = rect_MapCorners(view.rect, [&](PointD p) { return xform_NativeToSysD(p, view.display); });
+  header.view = rect_RectDTo32(
+      xform_ConvertRect(rect_NormalizeD(window), converterToFile(view.display), Direction::FirstToSecond));
+  return header;
+}
+
+Rect32 boundsOf(const Layer& layer) {
+  const MapStore* store = layer_GetMapStore(layer);
+  const auto bounds = store ? mapf_GetBounds(*store) : std::nullopt;
+  return bounds ? xform_Sys1ToSys2RectInt(*bounds, converterToFile(mapf_GetCoordSys(*store))) : Rect32{};
+}
+
+std::optional<std::string> nameOf(TableRecord& table, RowId row) {
+  if (table.columns.empty()) return "";
+  const auto value = cur_GotoRow(table, row) ? tab_EvalColumn(table.columns.front()) : std::nullopt;
+  return value ? std::optional(val_ToText(*value)) : std::nullopt;
+}
+
+// These two are false when the export must stop.
+
+bool gatherTable(LayerBlock& block, const Layer& layer, const Rect16& rect) {
+  TableRecord& table = *layer.table;
+  const TableLock lock(table);
+  if (!lock) return failFirst(msg::ExportTableNotOpened, table.name);
+
+  ObjectCursor cursor;
+  if (!cur_BeginObjectSearch(cursor, table, xform_DeviceRect16ToSysInt(rect, layer.converter), &layer.converter)) {
+    return true;
+  }
+  const CSysConverter converter = converterToFile(layer_GetCoordSys(layer));
+  for (MapObject object; cur_NextObject(cursor, WithCoords::Yes, object);) {
+    if (map_PollCancel()) return false;
+    if (!qtf_IsExportedKind(object)) continue;
+    const auto name = nameOf(table, cursor.row);
+    if (!name) return failFirst(msg::ExportNameNotRead, table.name);
+    xform_ConvertObject(object, converter);
+    block.add(object, *name);
+  }
+  return !cur_Failed(cursor) || failFirst(msg::ExportObjectFailed, table.name);
+}
+
+bool gatherLayer(LayerBlock& block, Layer& layer, const Rect16& rect) {
+  if (has(layer.flags, LayerFlags::NotDrawn) || !LayerPainter(layer).isShown() || layer.table->closed) return true;
+  if (map_PollCancel()) return false;
+  if (!layer_IsSeamless(layer)) return gatherTable(block, layer, rect);
+
+  for (const TableRef& member : layer_BuildMembers(layer, rect)) {
+    if (!member) continue;
+    const MemberScope scope(layer, *member);
+    if (!layer_IsRaster(layer) && !gatherTable(block, layer, rect)) return false;
+  }
+  return true;
+}
+
+bool qtf_IsExportedLayer(const Layer& layer) {
+  const DrawKind kind = layer_GetKind(layer);
+  return kind == DrawKind::OwnStyles || kind == DrawKind::LayerStyles;
+}
+
+}  // namespace
+
+bool qtf_InitExport(MapInstance& map, ExportRequest request) {
+  map.view.armedExport = nullptr;
+  if (request.version != kVersion) return fail(msg::ExportVersionUnknown, std::to_string(request.version));
+
+  // In full, since the host may change its working directory before it draws.
+  std::string path = path_Locate(request.path, FileType::MapExport);
+  if (request.path.empty() || !canReplace(path)) return fail(msg::ExportPathNotWritable, request.path);
+  request.path = std::move(path);
+  map.view.armedExport = std::make_unique<ExportRequest>(std::move(request));
+  return true;
+}
+
+bool qtf_IsArmed(const MapInstance& map) { return map.view.armedExport != nullptr; }
+
+void qtf_WriteExport(MapInstance& map, std::span<Layer* const> layers, const Rect16& rect) {
+  const std::unique_ptr<const ExportRequest> request = std::move(map.view.armedExport);
+  const File file = file_Register(request->path, FileType::MapExport);
+  FileReplacement out(file);
+  if (!out) return void(failFirst(msg::ExportFileNotOpened, request->path));
+
+  const auto write = [&](ByteSpan bytes, Message failure) {
+    if (!file_Write(out.handle(), bytes)) failFirst(failure, request->path);
+  };
+  write(qtf_EncodeHeader(headerOf(map.view, *request)), msg::ExportHeaderNotWritten);
+
+  std::uint16_t number = 0;
+  bool goOn = !map_PollCancel();
+  for (Layer* layer : layers) {
+    if (!goOn || !qtf_IsExportedLayer(*layer)) continue;
+    LayerBlock block(*layer, ++number, boundsOf(*layer));
+    goOn = gatherLayer(block, *layer, rect);
+    write(block.layerRecord(), msg::ExportLayerNotWritten);
+    write(block.styleRecords(), msg::ExportStylesNotWritten);
+    write(block.objectRecords(), msg::ExportObjectsNotWritten);
+    write(block.nameRecords(), msg::ExportNamesNotWritten);
+  }
+
+  write(kEndOfFile, msg::ExportNotCompleted);
+  if (!out.commit()) failFirst(msg::ExportNotCompleted, request->path);
+}
+
+}  // namespace zeph
