@@ -16,7 +16,8 @@ enum { ZEPH_DRAW_ALL = 0, ZEPH_DRAW_MAP_ONLY = 1, ZEPH_DRAW_SELECTION_ONLY = 2 }
 ZEPH_API void CVDrawMap(ZephMap map, ZephContext output, ZephContext attribute, int16_t x, int16_t y,
                         const ZephRect32* rect, uint16_t mode, ZephBool last);
 
-/* Draws one layer, with its labels when asked, and then the selection. */
+/* Draws one layer, its labels, and then the selection. With `labels` they are placed in a pass of their own; without,
+ * they fit in with those of the drawing before, which they complete if its `last` was 0. */
 ZEPH_API void CVDrawLayer(ZephMap map, ZephLayer layer, ZephContext output, ZephContext attribute, int16_t x, int16_t y,
                           const ZephRect32* rect, ZephBool labels);
 
@@ -40,6 +41,14 @@ typedef const struct ZephPaletteOpaque* ZephPalette;
  * bitmap; the host does not free it. Null while no raster table is open and, with an error, when the map has no image.
  */
 ZEPH_API ZephPalette CVQueryRasterLibrary(ZephMap map);
+
+/* ---- The map export file */
+
+/* Has the next CVDrawMap or CVDrawLayer draw no layers, but write their points, lines and regions, with styles and
+ * names, to a file in longitude and latitude. `version` must be 1; the options go into the file's header as they are.
+ * A file that is at the path stays until the new one is complete. */
+ZEPH_API ZephBool CVInitExportMapToQTF(ZephMap map, const char* path, uint16_t version, uint32_t option1,
+                                       uint16_t option2);
 
 /* ---- Image files */
 

@@ -175,4 +175,9 @@ enum { ZEPH_CLASS_AREA = 0 /* texts too */, ZEPH_CLASS_LINE = 1, ZEPH_CLASS_POIN
 
 ZEPH_API ZephBool CVGetObjType(ZephLayer layer, int32_t row, int16_t* objectClass);
 
+enum { ZEPH_OBJECT_NAME_SIZE = 256 };
+
+/* The text that the layer labels the row with, into a buffer of that size. Fails when it has nothing to label with. */
+ZEPH_API ZephBool CVGetObjName(ZephLayer layer, int32_t row, char* name);
+
 #endif

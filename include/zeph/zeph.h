@@ -25,5 +25,7 @@
 #include "zeph/themes.h"
 #include "zeph/types.h"
 #include "zeph/units.h"
+#include "zeph/annotations.h"
+#include "zeph/layer_info.h"
 
 #endif

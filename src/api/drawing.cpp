@@ -10,6 +10,7 @@
 #include "messages/runtime.h"
 #include "platform/device/handles.h"
 #include "tables/raster/raster_table.h"
+#include "display/export_file/map_export.h"
 
 using namespace zeph;
 
@@ -68,6 +69,12 @@ void CVTrelmNoIncDraw() {
 ZephPalette CVQueryRasterLibrary(ZephMap map) {
   return guardedMap(map, MapSetup::None,
                     [](MapInstance& instance) { return reinterpret_cast<ZephPalette>(ras_GetPalette(&instance)); });
+}
+
+ZephBool CVInitExportMapToQTF(ZephMap map, const char* path, uint16_t version, uint32_t option1, uint16_t option2) {
+  return guardedMap(map, MapSetup::Store, [&](MapInstance& instance) {
+    return qtf_InitExport(instance, {std::string(textOrEmpty(path)), version, option1, option2});
+  });
 }
 
 ZephBool CVExportMapLeadTools(ZephMap /*map*/, ZephBitmap bitmap, ZephContext /*context*/, const char* path,

@@ -11,6 +11,10 @@
 #include "platform/scope_exit.h"
 #include "tables/registry/locks.h"
 #include "tables/registry/table_record.h"
+#include "display/labels/label_settings.h"
+#include "frame/values/convert.h"
+#include "language/evaluation/evaluator.h"
+#include "tables/cursors/row_cursor.h"
 
 using namespace zeph;
 
@@ -188,6 +192,17 @@ ZephBool CVGetObjCentroid(ZephLayer layer, int32_t row, double* longitude, doubl
     const PointD centroid = xform_SysIntToLonLat(obj_GetRefPoint(read->object), read->system);
     *longitude = centroid.x;
     *latitude = centroid.y;
+    return true;
+  });
+}
+
+ZephBool CVGetObjName(ZephLayer layer, int32_t row, char* name) {
+  return guarded([&] {
+    const TableRef table = tableOf(layer);
+    if (!table || !given(name, "result")) return false;
+    const auto expression = lbl_GetExpression(*layer_Find(layer), table.get());
+    if (!expression || !cur_GotoRow(*table, row)) return false;
+    if (const auto value = eval_Evaluate(*expression)) copyToHost(val_ToText(*value), name, ZEPH_OBJECT_NAME_SIZE);
     return true;
   });
 }

@@ -9,6 +9,7 @@
 #include "tables/cursors/object_cursor.h"
 #include "tables/raster/raster_table.h"
 #include "tables/registry/table_record.h"
+#include "display/labels/label_passes.h"
 
 namespace zeph {
 namespace {
@@ -36,6 +37,7 @@ void callUserDraw(const Layer& layer, const Rect16& rect) {
 bool drawOrDefer(Layer& layer, LayerPainter& painter, const MapObject& object, DeferredLines& deferred) {
   const LayerPainter::Choice choice = painter.chooseStyle(object);
   if (choice != LayerPainter::Choice::Draw) return choice == LayerPainter::Choice::Skip;
+  lbl_LayerCandidate(layer, object);
   if (!painter.canDefer(object)) return painter.draw(object);
 
   deferred.add(*layer.table, layer.converter, static_cast<RowId>(object.user), painter.style().linePen);
@@ -95,6 +97,7 @@ bool drawContents(Layer& layer, const Rect16& rect, DeferredLines& deferred) {
 }  // namespace
 
 bool layer_Draw(Layer& layer, const Rect16& rect) {
+  lbl_LayerBegin(layer);
   DeferredLines deferred;
   return drawContents(layer, rect, deferred) && deferred.draw(layer.map.draw);
 }

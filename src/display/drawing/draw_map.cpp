@@ -1,6 +1,8 @@
 #include "display/drawing/draw_map.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "display/drawing/draw_layer.h"
 #include "display/map/layer_list.h"
@@ -9,6 +11,8 @@
 #include "platform/scope_exit.h"
 #include "tables/raster/raster_table.h"
 #include "tables/registry/table_record.h"
+#include "display/labels/label_passes.h"
+#include "display/export_file/map_export.h"
 
 namespace zeph {
 namespace {
@@ -42,34 +46,52 @@ void realizeRasterPalettes(MapInstance& map, const Rect16& rect) {
   ras_RealizePalette(&map, map.draw.output());
 }
 
-bool drawLayers(MapInstance& map, const Rect16& rect) {
-  for (int position = map_CountLayers(map) - 1; position >= 0; --position) {
-    Layer& layer = *map.view.layers[position];
-    if (layer_GetKind(layer) == DrawKind::ValueTheme) continue;  // Its base layer has been drawn in its styles.
-    if (!has(layer.flags, LayerFlags::NotDrawn) && !layer_Draw(layer, rect)) return false;
-  }
-  return true;
+std::vector<Layer*> layersFromBottom(const MapInstance& map) {
+  std::vector<Layer*> layers;
+  for (int position = map_CountLayers(map) - 1; position >= 0; --position) layers.push_back(map_LayerAt(map, position));
+  return layers;
 }
 
-bool drawAnnotations(MapInstance& map, const Rect16& rect) {
-  return !map.view.cosmetic || layer_Draw(*map.view.cosmetic, rect);
+// Then the annotations, and the labels over everything. False when the drawing was stopped.
+bool drawLayers(MapInstance& map, const Rect16& rect) {
+  std::vector<Layer*> unlabelled;
+  for (Layer* layer : layersFromBottom(map)) {
+    if (layer_GetKind(*layer) == DrawKind::ValueTheme) continue;  // Its base layer has been drawn in its styles.
+    if (!has(layer->flags, LayerFlags::NotDrawn)) {
+      if (!layer_Draw(*layer, rect)) return false;
+      unlabelled.push_back(layer);
+    }
+    if (has(layer->flags, LayerFlags::LabelsAfterLayer) && !lbl_LabelLayers(std::exchange(unlabelled, {}))) return false;
+  }
+  return (!map.view.cosmetic || layer_Draw(*map.view.cosmetic, rect)) && lbl_LabelLayers(unlabelled);
 }
 
 }  // namespace
 
-void map_DrawMap(MapInstance& map, const Rect16& rect, bool /*last*/) {
+void map_DrawMap(MapInstance& map, const Rect16& rect, bool last) {
   const ClippedDrawing drawing(map, rect);
+  if (qtf_IsArmed(map)) return qtf_WriteExport(map, layersFromBottom(map), rect);
+
   realizeRasterPalettes(map, rect);
   gdi_SetRasterOp(map.draw, MixMode::Copy);
   if (map_PollCancel()) return;
-  if (!drawLayers(map, rect)) return;
-  drawAnnotations(map, rect);
+  lbl_BeginLabelPass(map, rect, /*fromBottom=*/true);
+  if (!drawLayers(map, rect) || last) lbl_EndLabelPass(map);
 }
 
-void map_DrawLayer(MapInstance& map, Layer& layer, const Rect16& rect, bool /*withLabels*/) {
+void map_DrawLayer(MapInstance& map, Layer& layer, const Rect16& rect, bool ownLabelPass) {
   const ClippedDrawing drawing(map, rect);
+  const std::array alone = {&layer};
+  if (qtf_IsArmed(map)) return qtf_WriteExport(map, alone, rect);
+
   realizeRasterPalettes(map, rect);
-  std::ignore = layer_Draw(layer, rect);
+  if (ownLabelPass) {
+    lbl_BeginLabelPass(map, rect, /*fromBottom=*/&layer == map.view.layers.back().get());
+  } else {
+    lbl_JoinLabelPass(map, rect);
+  }
+  std::ignore = layer_Draw(layer, rect) && lbl_LabelLayers(alone);
+  lbl_EndLabelPass(map);
 }
 
 void map_DrawLayerNow(MapInstance& map, Layer& layer, const std::optional<Rect32>& rect) {

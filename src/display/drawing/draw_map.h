@@ -13,8 +13,8 @@ namespace zeph {
 // From the bottom layer to the top, then the annotations. `last` is false when more parts of the picture follow.
 void map_DrawMap(MapInstance& map, const Rect16& rect, bool last);
 
-// One layer of the list.
-void map_DrawLayer(MapInstance& map, Layer& layer, const Rect16& rect, bool withLabels);
+// One layer of the list and its labels, which begin a pass of their own or else join those that are there.
+void map_DrawLayer(MapInstance& map, Layer& layer, const Rect16& rect, bool ownLabelPass);
 
 // Only the objects of one layer, which may be the cosmetic one, in their own styles even if it is hidden. It sets no
 // clip.

@@ -47,7 +47,7 @@ ExportHeader headerOf(const MapView& view, const ExportRequest& request) {
   header.zoomUnit = view.distanceFormat.units;
   if (view.layers.empty()) return header;
 
-  const RectD window = rect_MapCorners(view.rect, [&](PointD p) { return xform_NativeToSysD(p, view.display); });
+  const RectD window = xform_NativeRectToSys(view.rect, view.display);
   header.view = rect_RectDTo32(
       xform_ConvertRect(rect_NormalizeD(window), converterToFile(view.display), Direction::FirstToSecond));
   return header;

@@ -14,6 +14,7 @@
 #include "tables/cursors/row_cursor.h"
 #include "tables/edits/row_edits.h"
 #include "tables/registry/table_record.h"
+#include "display/labels/label_edits.h"
 
 namespace zeph {
 namespace {
@@ -47,6 +48,12 @@ std::optional<FeatureEdit> readEdit(Layer& layer, FeatureRecord& record) {
   return edit;
 }
 
+void relabel(Layer& layer, RowId row, Rect32* redraw = nullptr) {
+  const ScopeExit release([&] { api_ReleaseDrawingObjects(layer.map); });
+  const auto changed = lbl_RelabelFeature(layer.map, *layer.table, row);
+  if (changed && redraw) *redraw = rect_Union32(*redraw, *changed);
+}
+
 }  // namespace
 
 std::optional<RowObject> api_ReadRowObject(TableRecord* table, RowId row, WithCoords coords) {
@@ -73,16 +80,22 @@ std::optional<std::string> api_ReadFieldText(TableRecord& table, RowId row, std:
 
 std::optional<RowId> api_AddFeature(Layer& layer, FeatureRecord& record) {
   const auto edit = readEdit(layer, record);
-  return edit ? tab_AddRow(*layer.table, edit->fields, edit->object) : std::nullopt;
+  const auto row = edit ? tab_AddRow(*layer.table, edit->fields, edit->object) : std::nullopt;
+  if (row) relabel(layer, *row, &record.windowRect);
+  return row;
 }
 
 bool api_ModifyFeature(Layer& layer, FeatureRecord& record) {
   const auto edit = readEdit(layer, record);
-  return edit && tab_ModifyRow(*layer.table, record.row, edit->fields, edit->object);
+  if (!edit || !tab_ModifyRow(*layer.table, record.row, edit->fields, edit->object)) return false;
+  relabel(layer, record.row, &record.windowRect);
+  return true;
 }
 
 bool api_DeleteFeature(Layer& layer, RowId row) {
-  return hasTable(layer) && tab_DeleteRow(*layer.table, row) == RowDeletion::WithObject;
+  if (!hasTable(layer) || tab_DeleteRow(*layer.table, row) != RowDeletion::WithObject) return false;
+  relabel(layer, row);
+  return true;
 }
 
 }  // namespace zeph

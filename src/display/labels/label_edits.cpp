@@ -10,7 +10,7 @@
 #include "tables/cursors/object_cursor.h"
 #include "tables/cursors/row_cursor.h"
 #include "tables/registry/table_record.h"
-#include "tables/seamless/seamless.h"
+#include "display/map/layer_members.h"
 
 namespace zeph {
 namespace {
@@ -63,10 +63,9 @@ LabelEdits setFields(PlacedLabel& label, const LabelInfo& info, LabelEdits locke
 }
 
 std::shared_ptr<void> holdMember(const PlacedLabel& label) {
-  SeamlessView* members = label.settings->layer.seamless.get();
-  if (!members) return nullptr;
-  members->holdMember(*label.table, true);
-  return {members, [table = label.table](SeamlessView* view) { view->holdMember(*table, false); }};
+  Layer& layer = label.settings->layer;
+  layer_HoldMember(layer, *label.table, true);
+  return {&layer, [table = label.table](Layer* holder) { layer_HoldMember(*holder, *table, false); }};
 }
 
 void applyEdits(PlacedLabel& label, LabelInfo info) {

@@ -18,14 +18,6 @@ using Entry = LabelManager::Entry;
 
 LabelManager& managerOf(const LabelSettings& settings) { return *settings.layer.map.view.labels; }
 
-void endLayers(const MapInstance& map) {
-  for (const auto& layer : map.view.layers) {
-    if (!layer->labels) continue;
-    layer->labels->begun = false;
-    layer->labels->rowLists.clear();
-  }
-}
-
 void drawCustomLabels(LabelSettings& settings) {
   LabelManager& manager = managerOf(settings);
   for (const LabelKey& key : manager.customLabelsOf(settings)) {
@@ -136,8 +128,11 @@ bool showsLabels(const Layer& layer) {
 }  // namespace
 
 void lbl_BeginLabelPass(MapInstance& map, const Rect16& drawRect, bool fromBottom) {
-  endLayers(map);  // The last pass may have been cancelled, or left open.
-  map.view.labels->beginPass(rect_Rect16To32(drawRect), fromBottom);
+  LabelManager& manager = *map.view.labels;
+  manager.beginPass(rect_Rect16To32(drawRect), fromBottom);
+  for (const auto& layer : map.view.layers) {
+    if (layer->labels && !manager.keepsLabels()) layer->labels->counter = 0;
+  }
 }
 
 void lbl_JoinLabelPass(MapInstance& map, const Rect16& drawRect) {
@@ -145,34 +140,23 @@ void lbl_JoinLabelPass(MapInstance& map, const Rect16& drawRect) {
   map.view.labels->continuePass(rect_Rect16To32(drawRect));
 }
 
-void lbl_EndLabelPass(MapInstance& map) {
-  endLayers(map);
-  map.view.labels->endPass();
-}
+void lbl_EndLabelPass(MapInstance& map) { map.view.labels->endPass(); }
 
 void lbl_LayerBegin(Layer& layer) {
   if (!layer.labels) return;
-  LabelSettings& settings = *layer.labels;
-  if (std::exchange(settings.begun, true)) return;
-
+  layer.labels->rowLists.clear();  // The last drawing may have been cancelled.
   const MapView& view = layer.map.view;
-  settings.active = lbl_IsLabelZoom(settings, view.zoomAtLastChange, view.distanceFormat.units);
-  if (!view.labels->keepsLabels()) settings.counter = 0;
+  layer.labels->active =
+      layer_VisibleAtZoom(layer) && lbl_IsLabelZoom(*layer.labels, view.zoomAtLastChange, view.distanceFormat.units);
 }
 
-void lbl_LayerSkipped(Layer& layer) {
-  if (!layer.labels) return;
-  layer.labels->begun = false;
-  layer.labels->active = false;
-}
-
-void lbl_LayerCandidate(Layer& layer, TableRecord& table, const MapObject& object) {
+void lbl_LayerCandidate(Layer& layer, const MapObject& object) {
   LabelSettings* settings = layer.labels.get();
   if (!settings || !settings->active || !settings->autoLabel || object.kind() == ObjType::Text) return;
 
   // A table's objects come together.
   auto& lists = settings->rowLists;
-  if (lists.empty() || lists.back().table.get() != &table) lists.push_back({.table = table, .candidates = {}});
+  if (lists.empty() || lists.back().table.get() != layer.table) lists.push_back({.table = layer.table, .candidates = {}});
   lists.back().candidates.push_back({.linear = obj_IsLinearKind(object), .row = static_cast<RowId>(object.user)});
 }
 

@@ -11,7 +11,6 @@ namespace zeph {
 class MapObject;
 struct Layer;
 struct MapInstance;
-struct TableRecord;
 
 // `fromBottom` says that the drawing starts with the bottom layer.
 void lbl_BeginLabelPass(MapInstance& map, const Rect16& drawRect, bool fromBottom);
@@ -21,12 +20,11 @@ void lbl_JoinLabelPass(MapInstance& map, const Rect16& drawRect);
 
 void lbl_EndLabelPass(MapInstance& map);
 
-// One of these two comes before each layer's objects.
+// Before each layer's objects, whether it is shown or not.
 void lbl_LayerBegin(Layer& layer);
-void lbl_LayerSkipped(Layer& layer);
 
-// For every object drawn, of the layer's table or of a member of it.
-void lbl_LayerCandidate(Layer& layer, TableRecord& table, const MapObject& object);
+// For every object drawn, which is of the table that the layer has at the time.
+void lbl_LayerCandidate(Layer& layer, const MapObject& object);
 
 // Places and draws the labels of the layers, which come from the bottom up. False when the host cancelled, or a table
 // could not be locked.

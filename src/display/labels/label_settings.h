@@ -81,7 +81,6 @@ struct LabelSettings : LabelOptions {
   // The state of the labelling pass.
   std::vector<LabelRowList> rowLists;  // one for each table that the layer has drawn
   std::int32_t counter = 0;            // of the labels placed
-  bool begun = false;
   bool active = false;  // it was last drawn at a zoom at which it shows labels
 };
 

@@ -11,6 +11,7 @@
 #include "messages/maps.h"
 #include "tables/registry/registry.h"
 #include "tables/seamless/seamless.h"
+#include "display/labels/label_settings.h"
 
 namespace zeph {
 namespace {
@@ -53,6 +54,7 @@ Layer::Layer(MapInstance& owner)
     : LayerSettings{.styles = sty_Defaults().oldLayer}, map(owner), handle(layer_NewHandle()) {}
 
 Layer::~Layer() {
+  labels.reset();
   theme.reset();
   layer_SetTable(*this, nullptr);
 }

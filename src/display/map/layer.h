@@ -15,6 +15,7 @@ namespace zeph {
 
 class LayerTheme;
 class SeamlessView;
+struct LabelSettings;
 struct MapInstance;
 struct MapStore;
 struct TableDescriptor;
@@ -69,6 +70,8 @@ struct Layer : LayerSettings {
   std::unique_ptr<SeamlessView> members;
   bool seamless = false;
   bool drilldown = false;
+
+  std::unique_ptr<LabelSettings> labels;  // of the layers that can be labelled
 
   // A theme layer has a theme, a base layer, and a number among the themes of that base, counting from 1.
   std::unique_ptr<LayerTheme> theme;

@@ -10,6 +10,8 @@
 #include "tables/raster/raster_table.h"
 #include "tables/registry/registry.h"
 #include "tables/seamless/seamless.h"
+#include "display/annotations/label_objects.h"
+#include "display/labels/label_settings.h"
 
 namespace zeph {
 namespace {
@@ -23,7 +25,7 @@ Stratum stratumOf(const Layer& layer) {
   if (layer.theme && !api_IsValueThemeLayer(layer)) return Stratum::Charts;
   if (!layer.table) return Stratum::Points;
   if (layer_IsRaster(layer)) return Stratum::Rasters;
-  if (&layer == layer.map.labelLayer) return Stratum::LabelObjects;
+  if (lbl_IsLabelObjectLayer(layer)) return Stratum::LabelObjects;
   switch (layer_GetDominantKind(*layer.table)) {
     case ObjectClass::Lines: return Stratum::Lines;
     case ObjectClass::Regions: return Stratum::Regions;
@@ -129,6 +131,7 @@ Layer* map_AddLayer(MapInstance& map, TableRecord* table, Placement placement) {
   if (table && !canBeLayer(*table)) return fail(msg::TableNotMappable, table->name);
 
   std::unique_ptr<Layer> made = layer_NewFromTable(map, table);
+  lbl_InitLayerLabels(*made);
   const int position = placement == Placement::Automatic ? map_AutomaticPosition(map, *made) : map_CountLayers(map);
   Layer& layer = map_InsertLayer(map, std::move(made), position);
   if (map_CountLayers(map) == 1) map_InitView(map);

@@ -7,6 +7,10 @@
 #include "geometry/outline.h"
 #include "platform/device/handles.h"
 #include "tables/raster/raster_table.h"
+#include "display/annotations/annotations.h"
+#include "display/export_file/map_export.h"
+#include "display/labels/label_manager.h"
+#include "tables/registry/registry.h"
 
 namespace zeph {
 namespace {
@@ -23,11 +27,15 @@ MapInstance::MapInstance(ZephMap ownHandle)
     : handle(ownHandle),
       curvePointCount(kCurvePointCount),
       numeric(csys_InitDefaultLonLat(ZEPH_DATUM_DEFAULT)),
-      selectionStyles(kDefaultSelectionStyles) {}
+      selectionStyles(kDefaultSelectionStyles),
+ annotations(std::make_unique<AnnotationState>()) {
+ view.labels = std::make_unique<LabelManager>(*this);
+}
 
 // The layers go first, while all that they may refer to is still whole.
 MapInstance::~MapInstance() {
   ras_ForgetWindow(this);
+  if (labelLayer) tab_Release(*labelLayer->table, Release::User);  // The map opened that table itself.
   view.cosmetic.reset();
   while (!view.layers.empty()) {
     const std::unique_ptr<Layer> top = std::move(view.layers.front());

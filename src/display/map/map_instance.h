@@ -18,7 +18,12 @@
 
 namespace zeph {
 
-// All but `layers` is valid from the first layer on. Rectangles are in display coordinates, which are the native ones
+class FreeIds;
+class LabelManager;
+struct AnnotationState;
+struct ExportRequest;
+
+// All but `layers` and `labels` is valid from the first layer on. Rectangles are in display coordinates, which are the native ones
 // of the display system; its integer space is the window's pixels.
 struct MapView {
   CoordSys display = csys_InitDefaultPlane();
@@ -30,6 +35,7 @@ struct MapView {
   UnitFormat distanceFormat = csys_DefaultUnitFormat(DistanceUnit::Mile);
   UnitFormat areaFormat = csys_DefaultUnitFormat(DistanceUnit::SquareMile);
 
+  std::unique_ptr<LabelManager> labels;        // never null
   std::vector<std::unique_ptr<Layer>> layers;  // from the top
   std::unique_ptr<Layer> cosmetic;             // the annotations
 
@@ -43,6 +49,7 @@ struct MapView {
 
   Layer* rasterLayer = nullptr;  // the bottom-most visible one at the last change of view
   ZephUserDrawCallback userDraw = nullptr;
+  std::unique_ptr<ExportRequest> armedExport;  // takes the place of the next drawing
 };
 
 // Made and found through map_list.h. Whatever points to a layer is cleared by map_RemoveLayer.
@@ -84,6 +91,8 @@ struct MapInstance {
   bool selectionLayerShown = true;
 
   Layer* labelLayer = nullptr;  // the one that holds the label objects
+  std::unique_ptr<FreeIds> labelIds;  // in that layer
+  std::unique_ptr<AnnotationState> annotations;  // never null
 
   MapView view;
 };

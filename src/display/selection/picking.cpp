@@ -11,6 +11,7 @@
 #include "tables/cursors/object_cursor.h"
 #include "tables/registry/table_record.h"
 #include "tables/seamless/seamless.h"
+#include "display/labels/label_manager.h"
 
 namespace zeph {
 namespace {
@@ -88,6 +89,14 @@ std::optional<PickHit> map_PickAtPoint(MapInstance& map, Point32 point, PickScop
     }
     return true;
   });
+  if (scope != PickScope::Everything) return topmost;
+
+  for (const PlacedLabel* label : map.view.labels->labelsInRect(window)) {
+    const CoordSys* system = tab_GetCoordSys(*label->table);
+    if (system && obj_PointInStoredCorners(point, label->object)) {
+      topmost = PickHit{&label->settings->layer, label->table, *system, label->object, nullptr, /*isLabel=*/true};
+    }
+  }
   return topmost;
 }
 

@@ -40,7 +40,7 @@ struct PickHit {
   Layer* layer = nullptr;
   TableRef table;
   CoordSys system{};
-  MapObject object;                       // in that system; its `user` word is the row
+  MapObject object;                       // in that system, a label in the window; its `user` word is the row
   std::shared_ptr<SeamlessView> members;  // holds `table` open when it is a member
   bool isLabel = false;
 };

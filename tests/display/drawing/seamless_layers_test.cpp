@@ -13,6 +13,7 @@
 #include "support/tables.h"
 #include "tables/lifecycle/open.h"
 #include "tables/seamless/seamless.h"
+#include "display/labels/label_manager.h"
 
 namespace zeph::test {
 namespace {
@@ -118,6 +119,32 @@ TEST_F(SeamlessLayers, PanningOpensAndReleasesMembers) {
   tab_CloseByName("all");
   EXPECT_THAT(tab_OpenTables(), IsEmpty());
   EXPECT_EQ(err_GetText(), "");
+}
+
+TEST_F(SeamlessLayers, LabelsGoWithTheirMemberUnlessTheyAreCustom) {
+  Layer& layer = map.add(*openAll());
+  layer.labels->autoLabel = true;
+  const auto labels = [&] {
+    std::vector<std::string> texts;
+    for (const PlacedLabel& label : map.instance().view.labels->current()) {
+      texts.push_back(label.object.text().string);
+      EXPECT_NEAR(rect_Center32(label.object.mbr).y, pixelOfTile(map, 0).y, 30);
+    }
+    return texts;
+  };
+  map.draw();
+  EXPECT_THAT(labels(), UnorderedElementsAre("west", "middle", "east"));
+
+  CVSetSelectionLayer(map, layer.handle, 1);
+  const Point32 middle = pixelOfTile(map, 1);
+  ASSERT_TRUE(CVLabelAtPoint(map, static_cast<std::int16_t>(middle.x), static_cast<std::int16_t>(middle.y), nullptr));
+  const Rect32 corner = {20, 40, 30, 50};
+  CVDrawMap(map, map.context(), map.context(), 0, 0, &corner, ZEPH_DRAW_ALL, 1);
+  EXPECT_THAT(labels(), UnorderedElementsAre("west", "middle"));
+  EXPECT_THAT(hiddenTables(), UnorderedElementsAre("west", "middle"));
+
+  ASSERT_TRUE(CVClearCustomLabels(map, layer.handle));
+  EXPECT_THAT(hiddenTables(), ElementsAre("west"));
 }
 
 TEST_F(SeamlessLayers, MemberStaysOpenForWhoeverElseHoldsIt) {

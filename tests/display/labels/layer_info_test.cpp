@@ -1,0 +1,148 @@
+#include <cstring>
+
+#include "display/labels/label_fixture.h"
+#include "messages/labels.h"
+#include "tables/columns/table_column.h"
+
+namespace zeph::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::uint32_t kAll = 0xFFFFFFFF;
+constexpr std::uint32_t kLabelZoom = ZEPH_LABEL_INFO_ZOOM_MINIMUM | ZEPH_LABEL_INFO_ZOOM_MAXIMUM;
+
+class LayerInfo : public LabelFixture {
+ protected:
+  void SetUp() override {
+    layer = &addLayer({{{"Ayr", 1}, pointAt(-15, 5)},
+                       {{"Wick", 2}, pointAt(-15, -5)},
+                       {{"Road", 3}, obj_NewLine(degrees(-5, -5), degrees(0, 5))},
+                       {{"Fife", 4}, region({degreeBox(5, -8, 18, 8)})}});
+  }
+
+  void set(std::uint32_t mask) { ASSERT_TRUE(CVSetLayerInfo(map, layer->handle, mask, &info)); }
+  void get(std::uint32_t mask) { ASSERT_TRUE(CVGetLayerInfo(map, layer->handle, mask, &info)); }
+
+  Layer* layer = nullptr;
+  ZephLayerInfo info{};
+};
+
+TEST_F(LayerInfo, SettingWhatWasReadChangesNoPixel) {
+  map.draw();
+  ASSERT_TRUE(CVLabelAtPoint(map, 270, 40, nullptr));
+  for (const bool styledAndByZoom : {false, true}) {
+    if (styledAndByZoom) {
+      layer->displayMode = DisplayMode::LayerStyles;
+      layer->labels->visibility = LabelVisibility::InZoomRange;
+    }
+    const Bitmap before = map.draw().clone();
+    ASSERT_EQ(placed().size(), 4U);
+
+    std::vector<std::uint32_t> masks = {kAll};
+    for (int bit = 0; bit < 32; ++bit) masks.push_back(1U << bit);
+    for (const std::uint32_t mask : masks) {
+      // The column cannot be read, and setting a range turns it on. The visibility is in two fields.
+      const std::uint32_t labelMask = mask & ~(ZEPH_LABEL_INFO_COLUMN | (styledAndByZoom ? 0 : kLabelZoom));
+      const std::uint32_t visibility = ZEPH_LABEL_INFO_SHOWN | ZEPH_LABEL_INFO_BY_ZOOM | kLabelZoom;
+      std::memset(&info, 0x5A, sizeof info);
+      ASSERT_TRUE(CVGetLayerInfoEx(map, layer->handle, mask, 0xFF, &info));
+      ASSERT_TRUE(CVGetLabelInfo(map, layer->handle, labelMask | visibility, &info));
+      ASSERT_TRUE(CVSetLayerInfoEx(map, layer->handle, mask, 0xFF, &info));
+      ASSERT_TRUE(CVSetLabelInfo(map, layer->handle, labelMask, &info));
+      EXPECT_EQ(countDifferences(before, map.draw()), 0) << std::hex << mask;
+    }
+  }
+}
+
+TEST_F(LayerInfo, OnlyThePartsAskedForAreWritten) {
+  std::memset(&info, 0x5A, sizeof info);
+  const ZephLayerInfo given = info;
+  layer->zoomUnit = DistanceUnit::Twip;
+  get(ZEPH_LAYER_INFO_ZOOM_UNIT);
+  ASSERT_TRUE(CVGetLabelInfo(map, layer->handle, kLabelZoom, &info));
+  EXPECT_EQ(std::memcmp(static_cast<const void*>(&info), &given, sizeof info), 0);
+
+  ASSERT_TRUE(CVGetLayerInfoEx(map, layer->handle, kAll, 0xFF, &info));
+  EXPECT_STREQ(info.name, "places");
+  EXPECT_EQ(info.path, folder / "places.TAB");
+  EXPECT_EQ(info.flags, 0x5A5A5A40U | ZEPH_LAYER_FLAG_SELECTABLE);
+  EXPECT_EQ(info.dominantClass, ZEPH_MOSTLY_POINTS);
+  EXPECT_THAT((std::array{info.regionCount, info.lineCount, info.pointCount, info.otherCount}), ElementsAre(1, 1, 2, 0));
+  EXPECT_EQ(info.bounds, (Rect32{-15'000'000, -8'000'000, 18'000'000, 8'000'000}));
+}
+
+TEST_F(LayerInfo, ALayerWithoutATableHasNoBoundsAndNoLabels) {
+  ZephLayer own = nullptr;
+  ASSERT_TRUE(CVAddUserDrawLayer(map, nullptr, &own));
+  info.lineCount = info.noOverlap = 9;
+  EXPECT_FALSE(
+      CVGetLayerInfoEx(map, own, ZEPH_LAYER_INFO_KIND | ZEPH_LAYER_INFO_POINT_COUNT, ZEPH_LAYER_EXTRA_BOUNDS, &info));
+  EXPECT_EQ(info.kind, ZEPH_LAYER_USER_DRAW);
+  EXPECT_EQ(info.lineCount, 0U);
+  EXPECT_TRUE(CVGetLabelInfo(map, own, kAll, &info));
+  EXPECT_EQ(info.noOverlap, 0U);
+  EXPECT_FALSE(CVSetLabelInfo(map, own, ZEPH_LABEL_INFO_AUTOMATIC, &info));
+  EXPECT_FALSE(CVGetLayerInfo(map, nullptr, 0, &info));
+}
+
+TEST_F(LayerInfo, ThemesFollowTheZoomRangeAndANewUnitKeepsItsDistances) {
+  const Layer& theme = addTheme(*layer, ThemeType::Ranges);
+  info.flags = ZEPH_LAYER_FLAG_ZOOM_LAYERING;
+  info.zoomMinimum = 10;
+  info.zoomMaximum = 20;
+  set(ZEPH_LAYER_INFO_ZOOM_LAYERING | ZEPH_LAYER_INFO_ZOOM_MINIMUM | ZEPH_LAYER_INFO_ZOOM_MAXIMUM);
+  info.zoomUnit = ZEPH_UNIT_KILOMETRE;
+  set(ZEPH_LAYER_INFO_ZOOM_UNIT);
+
+  ASSERT_TRUE(CVGetLayerInfo(map, theme.handle, kAll, &info));
+  EXPECT_STREQ(info.name, "places(1)");
+  EXPECT_TRUE(info.flags & ZEPH_LAYER_FLAG_ZOOM_LAYERING);
+  EXPECT_NEAR(info.zoomMinimum, 16.09, 0.01);
+  EXPECT_NEAR(info.zoomMaximum, 32.19, 0.01);
+}
+
+TEST_F(LayerInfo, ChangesOfModeMarkTheView) {
+  struct Step {
+    std::uint8_t mode, result;
+    bool redraw, newlyShown;
+  };
+  for (const Step step : {Step{1, 1, false, false}, {7, 1, false, false}, {2, 2, true, false}, {0, 0, true, false},
+                          {0, 0, false, false}, {1, 1, false, true}}) {
+    MapView& view = map.instance().view;
+    view.needsRedraw = false;
+    view.pendingLayer = 0;
+    info.displayMode = step.mode;
+    set(ZEPH_LAYER_INFO_DISPLAY_MODE);
+    get(ZEPH_LAYER_INFO_DISPLAY_MODE);
+    EXPECT_EQ(std::tuple(info.displayMode, view.needsRedraw, view.pendingLayer == 1),
+              std::tuple(step.result, step.redraw, step.newlyShown));
+  }
+}
+
+TEST_F(LayerInfo, LabelsComeFromABoundColumnAndRefusalsAreReported) {
+  BoundColumn column;
+  column.id = 8;
+  column.expr = expr_DupColumnExpr(*layer->table, 1);
+  bind_AddColumn(map.instance().boundColumns, column);
+  map.draw();
+
+  info.labelColumn = 9;
+  EXPECT_FALSE(CVSetLabelInfo(map, layer->handle, ZEPH_LABEL_INFO_COLUMN | ZEPH_LABEL_INFO_SHOWN, &info));
+  EXPECT_THAT(drawn(), ElementsAre("Ayr", "Wick", "Fife", "Road"));
+  info.labelColumn = 8;
+  EXPECT_TRUE(CVSetLabelInfo(map, layer->handle, ZEPH_LABEL_INFO_COLUMN, &info));
+  EXPECT_THAT(drawn(), ElementsAre("1", "2", "4", "3"));
+
+  info.labelOffset = 51;
+  EXPECT_FALSE(CVSetLabelInfo(map, layer->handle, ZEPH_LABEL_INFO_OFFSET, &info));
+  EXPECT_TRUE(err_Holds(msg::LabelOffsetTooLarge));
+  EXPECT_EQ(layer->labels->offset, 2);
+
+  EXPECT_TRUE(CVSetLabelInfo(map, layer->handle, ZEPH_LABEL_INFO_SHOWN, &info));
+  EXPECT_THAT(drawn(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zeph::test
