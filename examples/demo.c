@@ -14,7 +14,7 @@
 /* Zeph draws without anti-aliasing, so the maps are drawn ZOOM times too large and then shrunk. */
 enum { WIDTH = 1400, HEIGHT = 740, ZOOM = 3, DPI = 96 * ZOOM };
 
-enum { PAPER = 0xFFFFFF, SEA = 0xD5E6F0, GRID = 0xB4CCDC, BORDER = 0x7C8078 };
+enum { PAPER = 0xFFFFFF, SEA = 0xD5E6F0, GRID = 0xB4CCDC, BORDER = 0x7C8078, INK = 0x30343A };
 static const uint32_t LAND[] = {0xF4EFDC, 0xDDE6C8, 0xEBE0C0, 0xCFDDC4, 0xE6E6DA, 0xF0E4D4};
 enum { LAND_COLOURS = sizeof LAND / sizeof LAND[0] };
 
@@ -129,6 +129,14 @@ static void addSeaAndGrid(ZephMap map) {
 
 /* ---- Showing them */
 
+/* Names the features, as far as the names fit without touching. */
+static void showLabels(ZephMap map, ZephLayer layer, int16_t points) {
+  const ZephLayerInfo info = {
+      .autoLabel = 1,
+      .labelFont = {.face = "Arial", .size = points, .halo = 1, .foreColour = INK, .backColour = PAPER}};
+  check(CVSetLabelInfo(map, layer, ZEPH_LABEL_INFO_AUTOMATIC | ZEPH_LABEL_INFO_FONT, &info), map);
+}
+
 static ZephMap newMap(void) {
   ZephMap map = CVCreateMap(WIDTH * ZOOM, HEIGHT * ZOOM);
   check(map != NULL, NULL);
@@ -190,6 +198,7 @@ static void drawWorld(void) {
   ZephMap map = newMap();
   addSeaAndGrid(map);
   ZephLayer countries = loadRegions(map, "countries", "countries-coarse.tsv");
+  showLabels(map, countries, 7);
   setView(map, ZEPH_PROJ_ROBINSON, (ZephCSysParamBlock){.values = {0}}, (ZephRectD){-17400, -8900, 17400, 8900});
 
   ZephFeature equator = gridLine(map, (ZephPointD){-180, 0}, (ZephPointD){180, 0});
@@ -205,7 +214,7 @@ static void drawWorld(void) {
 /* The United States, with the states selected whose middles lie within 400 miles of Denver. */
 static void drawStates(void) {
   ZephMap map = newMap();
-  loadRegions(map, "states", "us-states.tsv");
+  showLabels(map, loadRegions(map, "states", "us-states.tsv"), 10);
   setView(map, ZEPH_PROJ_ALBERS, (ZephCSysParamBlock){.values = {-96, 23, 29.5, 45.5}},
           (ZephRectD){-2450, 180, 2350, 3260});
 

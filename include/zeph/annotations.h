@@ -34,8 +34,8 @@ typedef struct ZephAnnotation {
   } as;
 } ZephAnnotation;
 
-/* Returns the new annotation's id, the lowest that is free from 1; 0 on failure. A `frame`, as CVGetNextAnnotation gives
- * it, takes the place of the position and, unless it is a single point, of a text's size. It may be null. */
+/* Returns the new annotation's id, the lowest that is free from 1; 0 on failure. A `frame`, as CVGetNextAnnotation
+ * gives it, takes the place of the position and, unless it is a single point, of a text's size. It may be null. */
 ZEPH_API int32_t CVAddAnnotation(ZephMap map, ZephContext output, ZephContext attribute,
                                  const ZephAnnotation* annotation, const ZephRect32* frame);
 

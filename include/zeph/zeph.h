@@ -2,6 +2,7 @@
 #ifndef ZEPH_ZEPH_H
 #define ZEPH_ZEPH_H
 
+#include "zeph/annotations.h"
 #include "zeph/binding.h"
 #include "zeph/conversions.h"
 #include "zeph/coordsys.h"
@@ -12,6 +13,7 @@
 #include "zeph/files.h"
 #include "zeph/geodict.h"
 #include "zeph/geosets.h"
+#include "zeph/layer_info.h"
 #include "zeph/layers.h"
 #include "zeph/legends.h"
 #include "zeph/lists.h"
@@ -25,7 +27,5 @@
 #include "zeph/themes.h"
 #include "zeph/types.h"
 #include "zeph/units.h"
-#include "zeph/annotations.h"
-#include "zeph/layer_info.h"
 
 #endif

@@ -6,11 +6,11 @@
 #include "display/drawing/draw_map.h"
 #include "display/drawing/image_export.h"
 #include "display/drawing/incremental_draw.h"
+#include "display/export_file/map_export.h"
 #include "display/selection/highlight.h"
 #include "messages/runtime.h"
 #include "platform/device/handles.h"
 #include "tables/raster/raster_table.h"
-#include "display/export_file/map_export.h"
 
 using namespace zeph;
 

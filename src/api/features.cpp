@@ -7,14 +7,14 @@
 #include "display/features/combine.h"
 #include "display/features/draw_feature.h"
 #include "display/features/layer_features.h"
-#include "geometry/measures/measures.h"
-#include "platform/scope_exit.h"
-#include "tables/registry/locks.h"
-#include "tables/registry/table_record.h"
 #include "display/labels/label_settings.h"
 #include "frame/values/convert.h"
+#include "geometry/measures/measures.h"
 #include "language/evaluation/evaluator.h"
+#include "platform/scope_exit.h"
 #include "tables/cursors/row_cursor.h"
+#include "tables/registry/locks.h"
+#include "tables/registry/table_record.h"
 
 using namespace zeph;
 

@@ -15,7 +15,9 @@
 namespace zeph {
 namespace {
 
-MapStore* storeOf(const MapInstance& map) { return map.view.cosmetic ? layer_GetMapStore(*map.view.cosmetic) : nullptr; }
+MapStore* storeOf(const MapInstance& map) {
+  return map.view.cosmetic ? layer_GetMapStore(*map.view.cosmetic) : nullptr;
+}
 
 MapObject annot_ObjectFromRecord(const Layer& layer, const AnnotationRecord& record, const Rect32* frame) {
   const Point32 at = frame ? xform_SysToDeviceInt(Point32{frame->x1, frame->y1}, layer.converter) : record.position;

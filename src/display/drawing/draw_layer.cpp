@@ -3,13 +3,13 @@
 #include "display/drawing/deferred_lines.h"
 #include "display/drawing/incremental_draw.h"
 #include "display/drawing/layer_painter.h"
+#include "display/labels/label_passes.h"
 #include "display/map/layer_members.h"
 #include "frame/cancel.h"
 #include "platform/device/handles.h"
 #include "tables/cursors/object_cursor.h"
 #include "tables/raster/raster_table.h"
 #include "tables/registry/table_record.h"
-#include "display/labels/label_passes.h"
 
 namespace zeph {
 namespace {

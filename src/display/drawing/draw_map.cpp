@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "display/drawing/draw_layer.h"
+#include "display/export_file/map_export.h"
+#include "display/labels/label_passes.h"
 #include "display/map/layer_list.h"
 #include "display/map/layer_members.h"
 #include "frame/cancel.h"
 #include "platform/scope_exit.h"
 #include "tables/raster/raster_table.h"
 #include "tables/registry/table_record.h"
-#include "display/labels/label_passes.h"
-#include "display/export_file/map_export.h"
 
 namespace zeph {
 namespace {
@@ -61,7 +61,8 @@ bool drawLayers(MapInstance& map, const Rect16& rect) {
       if (!layer_Draw(*layer, rect)) return false;
       unlabelled.push_back(layer);
     }
-    if (has(layer->flags, LayerFlags::LabelsAfterLayer) && !lbl_LabelLayers(std::exchange(unlabelled, {}))) return false;
+    if (has(layer->flags, LayerFlags::LabelsAfterLayer) && !lbl_LabelLayers(std::exchange(unlabelled, {})))
+      return false;
   }
   return (!map.view.cosmetic || layer_Draw(*map.view.cosmetic, rect)) && lbl_LabelLayers(unlabelled);
 }

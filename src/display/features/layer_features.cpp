@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "display/labels/label_edits.h"
 #include "display/map/map_instance.h"
 #include "frame/errors.h"
 #include "frame/text/strings.h"
@@ -14,7 +15,6 @@
 #include "tables/cursors/row_cursor.h"
 #include "tables/edits/row_edits.h"
 #include "tables/registry/table_record.h"
-#include "display/labels/label_edits.h"
 
 namespace zeph {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "display/labels/label_manager.h"
 #include "display/map/layer_list.h"
+#include "display/map/layer_members.h"
 #include "frame/errors.h"
 #include "geometry/measures/distance.h"
 #include "geometry/relations/containment.h"
@@ -10,7 +11,6 @@
 #include "tables/cursors/object_cursor.h"
 #include "tables/cursors/row_cursor.h"
 #include "tables/registry/table_record.h"
-#include "display/map/layer_members.h"
 
 namespace zeph {
 namespace {
@@ -85,7 +85,8 @@ void applyEdits(PlacedLabel& label, LabelInfo info) {
   if (info.visible) label.edits = *info.visible ? label.edits & ~LabelEdits::Hidden : label.edits | LabelEdits::Hidden;
   lbl_LayOut(label, converter);
 
-  if (info.anchor && !has(label.edits, LabelEdits::LineType) && !obj_PointInStoredCorners(text.labelEnd, label.object)) {
+  if (info.anchor && !has(label.edits, LabelEdits::LineType) &&
+      !obj_PointInStoredCorners(text.labelEnd, label.object)) {
     text.labelLine = label.settings->lineType;
     label.edits |= LabelEdits::LineType;
   }

@@ -121,9 +121,7 @@ bool drawAutomaticLabels(LabelSettings& settings) {
   return true;
 }
 
-bool showsLabels(const Layer& layer) {
-  return layer.labels && layer.labels->active;
-}
+bool showsLabels(const Layer& layer) { return layer.labels && layer.labels->active; }
 
 }  // namespace
 
@@ -156,13 +154,15 @@ void lbl_LayerCandidate(Layer& layer, const MapObject& object) {
 
   // A table's objects come together.
   auto& lists = settings->rowLists;
-  if (lists.empty() || lists.back().table.get() != layer.table) lists.push_back({.table = layer.table, .candidates = {}});
+  if (lists.empty() || lists.back().table.get() != layer.table)
+    lists.push_back({.table = layer.table, .candidates = {}});
   lists.back().candidates.push_back({.linear = obj_IsLinearKind(object), .row = static_cast<RowId>(object.user)});
 }
 
 bool lbl_LabelLayers(std::span<Layer* const> layers) {
   if (layers.empty()) return true;
-  layers.front()->map.view.labels->followView();  // Drawing a seamless layer closes the members that have left the view.
+  layers.front()
+      ->map.view.labels->followView();  // Drawing a seamless layer closes the members that have left the view.
 
   for (Layer* layer : layers) {
     if (showsLabels(*layer)) drawCustomLabels(*layer->labels);

@@ -81,7 +81,7 @@ struct LabelSettings : LabelOptions {
   // The state of the labelling pass.
   std::vector<LabelRowList> rowLists;  // one for each table that the layer has drawn
   std::int32_t counter = 0;            // of the labels placed
-  bool active = false;  // it was last drawn at a zoom at which it shows labels
+  bool active = false;                 // it was last drawn at a zoom at which it shows labels
 };
 
 // Gives a layer the settings that suit its table; none for a layer without a table, or with a raster or auxiliary one.

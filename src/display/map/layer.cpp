@@ -1,6 +1,7 @@
 #include "display/map/layer.h"
 
 #include "csys/spaces.h"
+#include "display/labels/label_settings.h"
 #include "display/map/layer_theme.h"
 #include "display/map/map_instance.h"
 #include "display/map/map_list.h"
@@ -11,7 +12,6 @@
 #include "messages/maps.h"
 #include "tables/registry/registry.h"
 #include "tables/seamless/seamless.h"
-#include "display/labels/label_settings.h"
 
 namespace zeph {
 namespace {

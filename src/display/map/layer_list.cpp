@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "display/annotations/label_objects.h"
+#include "display/labels/label_settings.h"
 #include "display/map/layer_members.h"
 #include "display/map/layer_theme.h"
 #include "display/map/map_bounds.h"
@@ -10,8 +12,6 @@
 #include "tables/raster/raster_table.h"
 #include "tables/registry/registry.h"
 #include "tables/seamless/seamless.h"
-#include "display/annotations/label_objects.h"
-#include "display/labels/label_settings.h"
 
 namespace zeph {
 namespace {

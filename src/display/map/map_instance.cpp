@@ -1,15 +1,15 @@
 #include "display/map/map_instance.h"
 
 #include "csys/unit_points.h"
+#include "display/annotations/annotations.h"
+#include "display/export_file/map_export.h"
+#include "display/labels/label_manager.h"
 #include "display/map/view.h"
 #include "frame/cancel.h"
 #include "frame/styles/device_resolution.h"
 #include "geometry/outline.h"
 #include "platform/device/handles.h"
 #include "tables/raster/raster_table.h"
-#include "display/annotations/annotations.h"
-#include "display/export_file/map_export.h"
-#include "display/labels/label_manager.h"
 #include "tables/registry/registry.h"
 
 namespace zeph {
@@ -28,8 +28,8 @@ MapInstance::MapInstance(ZephMap ownHandle)
       curvePointCount(kCurvePointCount),
       numeric(csys_InitDefaultLonLat(ZEPH_DATUM_DEFAULT)),
       selectionStyles(kDefaultSelectionStyles),
- annotations(std::make_unique<AnnotationState>()) {
- view.labels = std::make_unique<LabelManager>(*this);
+      annotations(std::make_unique<AnnotationState>()) {
+  view.labels = std::make_unique<LabelManager>(*this);
 }
 
 // The layers go first, while all that they may refer to is still whole.

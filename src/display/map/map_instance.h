@@ -23,8 +23,8 @@ class LabelManager;
 struct AnnotationState;
 struct ExportRequest;
 
-// All but `layers` and `labels` is valid from the first layer on. Rectangles are in display coordinates, which are the native ones
-// of the display system; its integer space is the window's pixels.
+// All but `layers` and `labels` is valid from the first layer on. Rectangles are in display coordinates, which are the
+// native ones of the display system; its integer space is the window's pixels.
 struct MapView {
   CoordSys display = csys_InitDefaultPlane();
   RectD bounds{};  // of all layers
@@ -90,8 +90,8 @@ struct MapInstance {
   Layer* selectionLayer = nullptr;  // the only layer whose table is picked from
   bool selectionLayerShown = true;
 
-  Layer* labelLayer = nullptr;  // the one that holds the label objects
-  std::unique_ptr<FreeIds> labelIds;  // in that layer
+  Layer* labelLayer = nullptr;                   // the one that holds the label objects
+  std::unique_ptr<FreeIds> labelIds;             // in that layer
   std::unique_ptr<AnnotationState> annotations;  // never null
 
   MapView view;

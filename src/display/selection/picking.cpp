@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/drawing/object_marks.h"
+#include "display/labels/label_manager.h"
 #include "display/map/layer_list.h"
 #include "display/styles/symbols/point_symbols.h"
 #include "geometry/measures/distance.h"
@@ -11,7 +12,6 @@
 #include "tables/cursors/object_cursor.h"
 #include "tables/registry/table_record.h"
 #include "tables/seamless/seamless.h"
-#include "display/labels/label_manager.h"
 
 namespace zeph {
 namespace {

@@ -104,8 +104,11 @@ TEST_F(Annotations, TextLengthsAreNotTrusted) {
     std::int16_t length;
     std::string expected;
   };
-  for (const Case& c : {Case{"Harbour", 4, "Harb"}, {"Ayr", 200, "Ayr"}, {full, 30000, full.substr(1)},
-                        {"Ayr", -1, {'\0'}}, {"", 0, {'\0'}}}) {
+  for (const Case& c : {Case{"Harbour", 4, "Harb"},
+                        {"Ayr", 200, "Ayr"},
+                        {full, 30000, full.substr(1)},
+                        {"Ayr", -1, {'\0'}},
+                        {"", 0, {'\0'}}}) {
     const std::int32_t id = addText({10, 10}, c.text, c.length);
     std::memset(&record, 'y', sizeof record);
     ASSERT_TRUE(CVGetAnnotation(map, context, context, id, &record, nullptr));
@@ -203,9 +206,9 @@ TEST_F(LabelObjects, ArePairsOfRowsThatAreReusedAndReopened) {
   EXPECT_EQ(std::tuple(label.id, label.length, label.symbol.colour), std::tuple(5, 1, kGreen));
   EXPECT_FALSE(CVLabelObjectAtPoint(map, context, context, 39, 150, &label, nullptr));
 
-  EXPECT_EQ(countPixels(map.draw(), kGreen), 0);
+  EXPECT_TRUE(inkBounds(map.draw()).empty());
   CVDrawLabelLayer(map, context, context, nullptr);
-  EXPECT_GT(countPixels(map.bitmap(), kGreen), 0);
+  EXPECT_NEAR(inkBounds(map.bitmap()).left, 45, 2);
   savePicture(map.bitmap(), "label-objects");
 
   ASSERT_TRUE(CVCloseLabelLayer(map, 1));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "csys/spaces.h"
+#include "display/labels/label_manager.h"
 #include "display/map/layer_list.h"
 #include "display/selection/picking.h"
 #include "display/selection/selection.h"
@@ -13,7 +14,6 @@
 #include "support/tables.h"
 #include "tables/lifecycle/open.h"
 #include "tables/seamless/seamless.h"
-#include "display/labels/label_manager.h"
 
 namespace zeph::test {
 namespace {

@@ -158,7 +158,8 @@ TEST_F(MapExport, AProjectedLayerComesBackInDegreesWithItsNames) {
   for (const auto& object : block.objects) numbers.push_back({object.code, object.style, object.name, object.row});
   ASSERT_EQ(numbers, (decltype(numbers){{1, 1, 1, 1}, {2, 2, 1, 3}, {3, 2, 2, 4}, {4, 3, 3, 5}}));
   EXPECT_THAT(block.objects[0].parts[0], testing::Pointwise(IsNear(), {degrees(-4.5, 55.5)}));
-  EXPECT_THAT(block.objects[2].parts[0], testing::Pointwise(IsNear(), {degrees(0, 50), degrees(1, 53), degrees(3, 54)}));
+  EXPECT_THAT(block.objects[2].parts[0],
+              testing::Pointwise(IsNear(), {degrees(0, 50), degrees(1, 53), degrees(3, 54)}));
   EXPECT_THAT(block.objects[3].parts[0], SizeIs(4));
 
   EXPECT_FALSE(inkBounds(map.draw()).empty());  // One arming gives one file.

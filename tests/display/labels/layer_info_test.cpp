@@ -33,16 +33,14 @@ TEST_F(LayerInfo, SettingWhatWasReadChangesNoPixel) {
   map.draw();
   ASSERT_TRUE(CVLabelAtPoint(map, 270, 40, nullptr));
   for (const bool styledAndByZoom : {false, true}) {
-    if (styledAndByZoom) {
-      layer->displayMode = DisplayMode::LayerStyles;
-      layer->labels->visibility = LabelVisibility::InZoomRange;
-    }
+    if (styledAndByZoom) layer->displayMode = DisplayMode::LayerStyles;
     const Bitmap before = map.draw().clone();
     ASSERT_EQ(placed().size(), 4U);
 
     std::vector<std::uint32_t> masks = {kAll};
     for (int bit = 0; bit < 32; ++bit) masks.push_back(1U << bit);
     for (const std::uint32_t mask : masks) {
+      if (styledAndByZoom) layer->labels->visibility = LabelVisibility::InZoomRange;
       // The column cannot be read, and setting a range turns it on. The visibility is in two fields.
       const std::uint32_t labelMask = mask & ~(ZEPH_LABEL_INFO_COLUMN | (styledAndByZoom ? 0 : kLabelZoom));
       const std::uint32_t visibility = ZEPH_LABEL_INFO_SHOWN | ZEPH_LABEL_INFO_BY_ZOOM | kLabelZoom;
@@ -69,7 +67,8 @@ TEST_F(LayerInfo, OnlyThePartsAskedForAreWritten) {
   EXPECT_EQ(info.path, folder / "places.TAB");
   EXPECT_EQ(info.flags, 0x5A5A5A40U | ZEPH_LAYER_FLAG_SELECTABLE);
   EXPECT_EQ(info.dominantClass, ZEPH_MOSTLY_POINTS);
-  EXPECT_THAT((std::array{info.regionCount, info.lineCount, info.pointCount, info.otherCount}), ElementsAre(1, 1, 2, 0));
+  EXPECT_THAT((std::array{info.regionCount, info.lineCount, info.pointCount, info.otherCount}),
+              ElementsAre(1, 1, 2, 0));
   EXPECT_EQ(info.bounds, (Rect32{-15'000'000, -8'000'000, 18'000'000, 8'000'000}));
 }
 
@@ -108,8 +107,12 @@ TEST_F(LayerInfo, ChangesOfModeMarkTheView) {
     std::uint8_t mode, result;
     bool redraw, newlyShown;
   };
-  for (const Step step : {Step{1, 1, false, false}, {7, 1, false, false}, {2, 2, true, false}, {0, 0, true, false},
-                          {0, 0, false, false}, {1, 1, false, true}}) {
+  for (const Step step : {Step{1, 1, false, false},
+                          {7, 1, false, false},
+                          {2, 2, true, false},
+                          {0, 0, true, false},
+                          {0, 0, false, false},
+                          {1, 1, false, true}}) {
     MapView& view = map.instance().view;
     view.needsRedraw = false;
     view.pendingLayer = 0;

@@ -121,7 +121,7 @@ TEST_F(LabelPlacement, APartIsRedrawnWithTheLabelsWhereTheViewHasTakenThem) {
   CVPanMap(map, 40, 0);
 
   // The second part has the end of the long label, but not its feature.
-  map.bitmap() = std::move(newCanvas(400, 200)->bitmap());
+  map.bitmap().fill(kRgbWhite);
   drawPart({0, 0, 200, 200});
   drawPart({200, 0, 400, 200});
   const Bitmap inParts = map.bitmap().clone();
@@ -140,17 +140,17 @@ TEST_F(LabelPlacement, LabelsAreReusedUnlessTheyAreToBeReplaced) {
 }
 
 TEST_F(LabelPlacement, LabelsKeepTheirFontAndLieAboveAllLayersUnlessAskedForAtOnce) {
-  map.add(table("cover", {filled({degreeBox(-20, -10, 20, 10)}, kBlue)}));
+  map.add(table("cover", {filled({degreeBox(-30, -20, 30, 20)}, kBlue)}));
   Layer& layer = addLayer({{{"Ayr"}, pointAt(0, 0)}});
   const Bitmap plain = map.draw().clone();
-  EXPECT_GT(countPixels(plain, kBlack), 0);
+  EXPECT_LT(countPixels(plain, kBlue), 400 * 200);
 
   layer.displayMode = DisplayMode::LayerStyles;
   layer.styles.font.size = 40;
   EXPECT_EQ(countDifferences(plain, map.draw()), 0);
 
   layer.setFlags(LayerFlags::LabelsAfterLayer, true);
-  EXPECT_EQ(countPixels(map.draw(), kBlack), 0);
+  EXPECT_EQ(countPixels(map.draw(), kBlue), 400 * 200);
 }
 
 TEST_F(LabelPlacement, ALayerThatTheHostDrawsJoinsTheOpenPass) {
