@@ -19,7 +19,8 @@ MapObject annot_NewSymbol(const Layer& layer, Point32 at, const ApiSymbol& symbo
 MapObject annot_NewText(const Layer& layer, Point32 at, const ApiFont& font, std::span<const char> field, int length) {
   std::string_view text(field.data(), std::clamp(length, 0, static_cast<int>(field.size()) - 1));
   text = text.substr(0, text.find('\0'));
-  if (text.empty()) text = {"", 1};
+  constexpr char kZeroByte = 0;
+  if (text.empty()) text = {&kZeroByte, 1};
 
   StateMeasurer fonts(layer.map.draw);
   return txt_CreateText(fonts, layer.converter, api_FontFromRecord(font), text, rect_Point32ToD(at));
