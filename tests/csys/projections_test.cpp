@@ -226,6 +226,15 @@ TEST(Projections, SingularPointsGetTheirStandIns) {
   EXPECT_TRUE(near(xform_LonLatToProjected({180, 90}, earthSystem(13, {0})), {0, std::sqrt(2) * 6378137}, 500));
 }
 
+TEST(Projections, AViewFarWiderThanAPolarMapTakesInItsWholeCap) {
+  for (const int number : {ZEPH_PROJ_POLAR_EQUAL_AREA, ZEPH_PROJ_POLAR_EQUIDISTANT}) {
+    for (const double reach : {1.5e7, 3.3e7, 8e7}) {
+      const RectD seen = xform_ProjectedRectToLonLat({-reach, -reach, reach, reach}, earthSystem(number, {0, 90, 90}));
+      EXPECT_TRUE(near(seen, {-360, 0, 360, 90}, 1e-9)) << number << " " << reach;
+    }
+  }
+}
+
 TEST(Projections, PolesAndNonsenseGiveFiniteResults) {
   std::vector<CoordSys> systems;
   for (const Case& c : kCases) systems.push_back(c.system());

@@ -18,9 +18,9 @@ struct PolarCap {
     return {rho * std::sin(lambda - lambda0), -pole * rho * std::cos(lambda - lambda0)};
   }
 
+  // However far outside the map a point lies, it is on the rim: a wide view must take in the whole cap.
   PointD toSphere(PointD p, double angle) const {
-    const double fromEquator = std::max(std::asin(std::cos(angle)), kHalfPi - extent);
-    return {lambda0 + atan2OrZero(p.x, -pole * p.y), pole * fromEquator};
+    return {lambda0 + atan2OrZero(p.x, -pole * p.y), pole * (kHalfPi - std::min(angle, extent))};
   }
 };
 
