@@ -79,9 +79,9 @@ void dist_OffsetPoints(PointD& first, PointD& second, const CoordSys& csys, cons
     PointD step = {0, 0};
     if (current == 0) {
       step = partingStep(first, wanted.alongX);
-    } else if (const double growth = std::abs(wanted.distance) / current - 1; std::abs(growth) < kTolerance) {
-      done = true;
     } else {
+      const double growth = std::abs(wanted.distance) / current - 1;
+      if (std::abs(growth) < kTolerance) return;
       const double share = wanted.moveBoth ? growth / 2 : growth;
       step = {(second.x - first.x) * share, (second.y - first.y) * share};
     }

@@ -216,6 +216,7 @@ TEST(Distance, PointsMoveApartUntilTheDistanceOrTheBoundsAreMet) {
       {{0, -50, 0, -50}, {10, Metre, Metre, false, false}, {0, -50, 0, -40}},
       {{0, 0, 1, 0}, {1, Kilometre, Metre, false, false}, {0, 0, 100, 0}},
       {{0, 0, 10.000001, 0}, {10, Metre, Metre, true, false}, {0, 0, 10.000001, 0}},
+      {{95, 0, 105, 0}, {10, Metre, Metre, true, false}, {95, 0, 105, 0}},
   };
   for (const Case& c : cases) {
     PointD a = {c.before.x1, c.before.y1};
