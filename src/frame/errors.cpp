@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/error_store.h"
+#include "frame/text/strings.h"
 #include "messages/runtime.h"
 #include "platform/system/log.h"
 
@@ -67,7 +68,7 @@ std::string ErrorStore::text(std::size_t limit) const {
   bool incomplete = overflow_;
   for (std::size_t i = 0; i < count_ && entries_[i].message != kMarker; ++i) {
     const Entry& entry = entries_[i];
-    std::string line = res_Format(entry.message, entry.arg0, entry.arg1).substr(0, kMaxEntryText);
+    std::string line(str_Truncate(res_Format(entry.message, entry.arg0, entry.arg1), kMaxEntryText));
     if (text.size() + line.size() + 1 > limit) {
       incomplete = true;
       break;
