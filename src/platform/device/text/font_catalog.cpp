@@ -8,6 +8,13 @@
 
 #include "platform/owned.h"
 
+#ifdef __has_feature
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define ZEPH_CHECKS_LEAKS
+#endif
+#endif
+
 namespace zeph {
 namespace {
 
@@ -19,6 +26,13 @@ struct InstalledFonts {
 };
 
 InstalledFonts installed;
+
+FcConfig* loadConfig() {
+#ifdef ZEPH_CHECKS_LEAKS
+  const __lsan::ScopedDisabler notOurs;  // Fontconfig loses a few bytes while it parses its own files.
+#endif
+  return FcInitLoadConfigAndFonts();
+}
 
 void addFamily(FcPattern* pattern, const char* family) {
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -61,7 +75,7 @@ FT_Face FontCatalog::find(const Request& request) {
 }
 
 FT_Face FontCatalog::search(const Request& request) {
-  if (!config_) config_ = FcInitLoadConfigAndFonts();
+  if (!config_) config_ = loadConfig();
   const Owned<FcPattern, FcPatternDestroy> pattern(FcPatternCreate());
   if (!config_ || !pattern) return nullptr;
 
