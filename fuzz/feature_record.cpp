@@ -7,12 +7,21 @@
 #include "support/host_map.h"
 
 namespace zeph {
+namespace {
+
+struct SmallMap : test::HostMap {
+  SmallMap() : HostMap(60, 40) {
+    newLayer("view");
+    show({-1, -1, 1, 1});
+  }
+};
+
+}  // namespace
 
 void fuzz(ByteSpan input) {
   if (input.size() < sizeof(ZephFeature)) return;
-  test::HostMap map(60, 40);
-  map.newLayer("view");
-  map.show({-1, -1, 1, 1});
+  static const SmallMap map;
+  CVClearErrors(map);
 
   test::Feature feature;
   std::memcpy(static_cast<ZephFeature*>(&feature), input.data(), sizeof(ZephFeature));
