@@ -4,10 +4,14 @@
 #include <random>
 
 #include "csys/spaces.h"
+#include "display/labels/label_settings.h"
+#include "display/map/map_list.h"
 #include "frame/errors.h"
 #include "messages/geodata.h"
 #include "places.h"
+#include "support/themes.h"
 #include "tables/cursors/object_cursor.h"
+#include "tables/cursors/row_cursor.h"
 
 namespace zeph::test {
 namespace {
@@ -213,6 +217,47 @@ TEST_F(Binding, DynamicColumnsAskByTheKeysOfTheFeature) {
   CVDestroyMap(map);
   EXPECT_FALSE(tab_FindByName("regions"));
   EXPECT_EQ(rowTexts(*towns).front(), "100|Newport|");
+}
+
+TEST_F(Binding, DeletingAMiddleColumnLeavesThemesAndLabelsRight) {
+  table = openGeoTable(writeRegions());
+  HostData data(map, {{"West", "2", "3", "4"}, {"East", "20", "30", "40"}});
+  declare({{2, ZEPH_COMBINE_SUM}, {3, ZEPH_COMBINE_SUM}, {4, ZEPH_COMBINE_SUM}});
+  ASSERT_TRUE(bind());
+  ZephMap other = CVCreateMap(100, 100);
+  ASSERT_TRUE(CVAddCVDataColumn(other, 9, table.get(), 5, "the last", 0));
+
+  // A layer labelled by a column, and a theme on it.
+  const auto show = [](ZephMap on, std::uint32_t column) {
+    std::pair<ZephLayer, ZephLayer> layers;
+    ThemeRecord record = rangeRecord(ZEPH_RANGES_EQUAL_COUNT, 2);
+    record.columns[0] = column;
+    const ZephLayerInfo info = {.labelColumn = column};
+    EXPECT_TRUE(CVAddLayer(on, "regions", &layers.first, 0) && CVComputeThemeInfo(on, layers.first, &record) &&
+                CVCreateTheme(on, layers.first, &record, &layers.second) &&
+                CVSetLabelInfo(on, layers.first, ZEPH_LABEL_INFO_COLUMN, &info))
+        << err_GetText();
+    return layers;
+  };
+  const auto shown = {show(map, 2), show(map, 3), show(map, 4), show(other, 9)};
+  CVDeleteColumn(map, table.get(), 3, 1);
+
+  const TableRef regions = tab_FindByName("regions");
+  ASSERT_TRUE(cur_GotoRow(*regions, 3));
+  Texts texts;
+  for (const auto& [base, theme] : shown) {
+    const std::optional<Value> value = themeOf(theme).valueForRow(3);
+    texts.push_back(lbl_EvaluateText(*layer_Find(base), *regions).value_or("") + '/' + (value ? val_ToText(*value) : ""));
+  }
+  EXPECT_EQ(texts, (Texts{"20/20", "/", "40/40", "40/40"}));
+  EXPECT_EQ(regions->columns.back().name, "CCOL_2");
+  CVDestroyMap(other);
+
+  // A new column takes the free name, and is not mistaken for one of the old ones.
+  declare({{3, ZEPH_COMBINE_COUNT}});
+  ASSERT_TRUE(bind());
+  EXPECT_EQ(rowTexts(*regions).front(), "West|WE|2|4|1");
+  EXPECT_EQ(values(4), (Texts{"4", "", "40"}));
 }
 
 TEST_F(Binding, ReadsTheTablesOwnColumns) {

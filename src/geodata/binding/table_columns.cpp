@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "display/labels/label_manager.h"
+#include "display/labels/label_settings.h"
 #include "display/map/map_instance.h"
 #include "display/map/map_list.h"
 #include "frame/text/strings.h"
@@ -11,6 +13,7 @@
 #include "tables/cursors/row_cursor.h"
 #include "tables/registry/locks.h"
 #include "tables/registry/registry.h"
+#include "themes/theme.h"
 
 namespace zeph {
 namespace {
@@ -56,6 +59,16 @@ void renameAfterDrop(TableDescriptor& base, const TemporaryColumn& dropped) {
 
 void renumberMap(MapInstance& map, const TemporaryColumn& dropped) {
   bind_RenumberFields(map.boundColumns, dropped.kind, dropped.place);
+  const auto renumber = [&](CompiledExpr& expr) { expr_RenumberAfterDrop(expr, dropped.kind, dropped.place); };
+  for (const auto& layer : map.view.layers) {
+    if (Theme* theme = thm_OfLayer(*layer)) {
+      for (ThemeChartItem& item : theme->part.items) renumber(item.expr);
+    }
+    CompiledExpr* label = layer->labels ? layer->labels->bound.get() : nullptr;
+    if (!label) continue;
+    if (expr_FindReference(*label, dropped.kind, true) == dropped.place) map.view.labels->discardAutomaticLabels();
+    renumber(*label);
+  }
 }
 
 }  // namespace
