@@ -8,6 +8,7 @@
 #include <string.h>
 #include <zeph/zeph.h>
 
+#include "geoset.h"
 #include "shapes.h"
 #include "themes.h"
 
@@ -193,13 +194,22 @@ static void savePicture(ZephMap map, const char* fileName) {
 
 /* ---- The maps */
 
-/* The world, with the countries on the equator selected. */
-static void drawWorld(void) {
+/* Makes the tables of the world, and a geoset that says how they are shown. */
+static void saveWorld(void) {
   ZephMap map = newMap();
   addSeaAndGrid(map);
-  ZephLayer countries = loadRegions(map, "countries", "countries-coarse.tsv");
-  showLabels(map, countries, 7);
+  showLabels(map, loadRegions(map, "countries", "countries-coarse.tsv"), 7);
   setView(map, ZEPH_PROJ_ROBINSON, (ZephCSysParamBlock){.values = {0}}, (ZephRectD){-17400, -8900, 17400, 8900});
+  saveGeoset(map, "The world", pathOf(outputFolder, "world.gst"));
+  CVDestroyMap(map);
+}
+
+/* The world as its geoset has it, with the countries on the equator selected. */
+static void drawWorld(void) {
+  ZephMap map = newMap();
+  loadGeoset(map, pathOf(outputFolder, "world.gst"));
+  ZephLayer countries;
+  check(CVFindLayerByName(map, "countries", &countries), map);
 
   ZephFeature equator = gridLine(map, (ZephPointD){-180, 0}, (ZephPointD){180, 0});
   ZephRowList rows = CVLayerSearchWithinFeature(map, countries, &equator, ZEPH_SEARCH_INTERSECTS);
@@ -258,6 +268,7 @@ int main(int argc, char** argv) {
   dataFolder = argv[1];
   outputFolder = argv[2];
 
+  saveWorld();
   drawWorld();
   drawStates();
   drawThemes();

@@ -247,7 +247,8 @@ TEST_F(Binding, DeletingAMiddleColumnLeavesThemesAndLabelsRight) {
   Texts texts;
   for (const auto& [base, theme] : shown) {
     const std::optional<Value> value = themeOf(theme).valueForRow(3);
-    texts.push_back(lbl_EvaluateText(*layer_Find(base), *regions).value_or("") + '/' + (value ? val_ToText(*value) : ""));
+    texts.push_back(lbl_EvaluateText(*layer_Find(base), *regions).value_or("") + '/' +
+                    (value ? val_ToText(*value) : ""));
   }
   EXPECT_EQ(texts, (Texts{"20/20", "/", "40/40", "40/40"}));
   EXPECT_EQ(regions->columns.back().name, "CCOL_2");
