@@ -45,7 +45,8 @@ class LoadingWalk final : public ObjectWalk {
 std::unique_ptr<ObjectWalk> mapf_LoadCache(std::shared_ptr<ObjectCache> cache, const Rect32& area,
                                            std::unique_ptr<ObjectWalk> walk) {
   cache->area.reset();
-  cache->rows = std::make_shared<MemTable>();
+  if (cache->rows.use_count() != 1) cache->rows = std::make_shared<MemTable>();
+  cache->rows->clear();
   if (!cache->source->lockRows()) return walk;
   cache->loading = true;
   cache->area = area;

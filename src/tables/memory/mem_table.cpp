@@ -67,11 +67,19 @@ std::optional<MemTable::Row> MemTable::findRowAt(std::int32_t n) const {
 }
 
 void MemTable::appendRow(std::int32_t rowId, std::vector<Value> values) {
-  Rows added;
+  Rows added(&nodes_);
   added.push_back({.values = std::move(values), .rowId = rowId});
   byRowId_.emplace(rowId, added.begin());
   rows_.splice(rows_.end(), added);
   highestRowId_ = std::max(highestRowId_, rowId);
+}
+
+void MemTable::clear() {
+  byRowId_.clear();
+  byObjectId_.clear();
+  rows_.clear();
+  rewind();
+  ++revision_;
 }
 
 void MemTable::rewind() {
@@ -122,7 +130,7 @@ void MemTable::setObject(Row row, MapObject object) {
 }
 
 void MemTable::moveRow(Row row, ListPosition position) {
-  Rows taken;
+  Rows taken(&nodes_);
   taken.splice(taken.end(), rows_, row);
   rows_.splice(placeFor(rows_, position), taken);
   ++revision_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory_resource>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -25,7 +26,7 @@ struct MemTableRow {
 // The list with its indexes. Rows are found by id in constant time; of several with one id, the first in the list.
 class MemTable {
  public:
-  using Rows = std::list<MemTableRow>;
+  using Rows = std::pmr::list<MemTableRow>;
   using Row = Rows::const_iterator;
 
   MemTable() = default;
@@ -67,16 +68,20 @@ class MemTable {
   // Values and object alike.
   void eraseRow(Row row);
 
+  // Removes every row, and keeps their memory for new ones.
+  void clear();
+
  private:
-  using Index = std::unordered_multimap<std::int32_t, Row>;
+  using Index = std::pmr::unordered_multimap<std::int32_t, Row>;
 
   std::optional<Row> find(const Index& index, std::int32_t id) const;
   Rows::iterator editable(Row row) { return rows_.erase(row, row); }
   void unindexObject(Row row);
 
-  Rows rows_;
-  Index byRowId_;
-  Index byObjectId_;
+  std::pmr::unsynchronized_pool_resource nodes_;  // Three to a row, and a cache loads rows by the hundred thousand.
+  Rows rows_{&nodes_};
+  Index byRowId_{&nodes_};
+  Index byObjectId_{&nodes_};
   std::int32_t highestRowId_ = 0;
   std::uint64_t revision_ = 0;
   std::optional<Row> current_;  // nothing: the first row, whichever that is when the next step is taken
