@@ -302,9 +302,8 @@ TEST_F(RemoteRegions, AreStoredAsGeometryRecords) {
   ASSERT_TRUE(modify(layer, named(map.polyline({{{-9, -9}, {-7, -3}}}), "road", 1, 2)));
   EXPECT_THAT(db.run("SELECT name, get_byte(g, 0) FROM places ORDER BY id"), ElementsAre("lake|5", "road|4"));
 
-  test::Feature expected = lake();
-  CVFinishStandaloneFeature(map, &expected);
-  EXPECT_EQ(map.get(layer, 1).sections(), expected.sections());
+  const ZephLayer native = map.newLayer("native");
+  EXPECT_EQ(map.get(layer, 1).sections(), map.get(native, map.add(native, lake())).sections());
   EXPECT_THAT(search(layer, {0, 0, 2, 2}), ElementsAre(1));
   EXPECT_THAT(search(layer, {-10, -10, 0, 0}), ElementsAre(2));
   EXPECT_THAT(search(layer, {4.9, 4.5, 5.1, 5}), ElementsAre());
