@@ -134,8 +134,10 @@ static void addSeaAndGrid(ZephMap map) {
 static void showLabels(ZephMap map, ZephLayer layer, int16_t points) {
   const ZephLayerInfo info = {
       .autoLabel = 1,
+      .labelPosition = ZEPH_LABEL_CENTRE,
       .labelFont = {.face = "Arial", .size = points, .halo = 1, .foreColour = INK, .backColour = PAPER}};
-  check(CVSetLabelInfo(map, layer, ZEPH_LABEL_INFO_AUTOMATIC | ZEPH_LABEL_INFO_FONT, &info), map);
+  check(CVSetLabelInfo(map, layer, ZEPH_LABEL_INFO_AUTOMATIC | ZEPH_LABEL_INFO_POSITION | ZEPH_LABEL_INFO_FONT, &info),
+        map);
 }
 
 static ZephMap newMap(void) {
