@@ -9,9 +9,11 @@
 using namespace zeph;
 
 void CVSetErrorStore(ZephMap map) {
+  // A reminder for the debugger, not the whole text.
+  constexpr std::size_t kReminderLength = 127;
   guarded(map, [] {
     if (log_DebugEnabled() && err_HasText()) {
-      log_Debug("CVSetErrorStore:\nUnreported error in error storage:\n  " + err_GetText());
+      log_Debug("CVSetErrorStore:\nUnreported error in error storage:\n  " + err_GetText(kReminderLength));
     }
   });
 }
