@@ -25,7 +25,8 @@ std::optional<MapObject> objectFrom(const std::optional<std::vector<Path>>& path
   if (!paths) return fail(msg::OverlayFailed);
   MapObject object(kind);
   for (const Path& path : *paths) {
-    if (!obj_AddSection(object, path)) return fail(msg::RegionTooLarge);
+    if (object.coords.sections.size() >= kMaxSections) return fail(msg::RegionTooLarge);
+    if (!obj_AddSection(object, path)) return std::nullopt;  // obj_AddSection has said why
   }
   if (!obj_CopyStyle(object, source)) obj_SetDefaultStyle(object);
   obj_NormalizeRings(object);

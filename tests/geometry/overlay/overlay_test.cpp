@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/errors.h"
+#include "geometry/overlay/objects.h"
 #include "messages/geometry.h"
 #include "support/geos_bridge.h"
 #include "support/objects.h"
@@ -118,7 +119,7 @@ TEST(Overlay, OtherKindsAreRefusedSilently) {
   EXPECT_EQ(err_GetCount(), 0);
 }
 
-TEST(Overlay, AResultWithTooManyRingsIsReported) {
+TEST(Overlay, AResultTooLargeIsReportedOnce) {
   std::vector<Path> rows, columns;
   for (int i = 0; i < 200; ++i) {
     rows.push_back(box(0, 2 * i, 400, 2 * i + 1));
@@ -126,6 +127,13 @@ TEST(Overlay, AResultWithTooManyRingsIsReported) {
   }
   EXPECT_FALSE(ovl_Intersect(region(rows), region(columns)));
   EXPECT_TRUE(err_Holds(msg::RegionTooLarge));
+  EXPECT_EQ(err_GetCount(), 1);
+
+  err_Clear();
+  const Path half(kMaxCoordBlockBytes / kStoredPointBytes / 2, Point32{1, 1});
+  EXPECT_FALSE(overlay::objectFrom(std::vector<Path>{half, half}, ObjType::Polyline, polyline({})));
+  EXPECT_TRUE(err_Holds(msg::PolylineTooLarge));
+  EXPECT_EQ(err_GetCount(), 1);
 }
 
 TEST(LinearOverlay, AnAreaCutsALineAndItsBoundaryCountsAsInside) {
