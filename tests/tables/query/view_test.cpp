@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <random>
 
 #include "../table_fixture.h"
@@ -16,6 +17,7 @@
 #include "tables/cursors/row_cursor.h"
 #include "tables/definition/statements.h"
 #include "tables/query/scan.h"
+#include "tables/search/column_index.h"
 #include "tables/search/index_search.h"
 
 namespace zeph::test {
@@ -236,6 +238,47 @@ TEST_F(Views, ACancelledQueryKeepsItsRowsAndAnUnreadableOneFails) {
                                                         std::make_unique<Unreadable>());
   EXPECT_FALSE(whole("none", all));
   EXPECT_FALSE(tab_FindByName("none"));
+}
+
+TEST_F(Views, AJoinMayHaveMoreThanTenTables) {
+  std::string from = "t0";
+  std::string where = "t0.k > 0";
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "t" + std::to_string(i);
+    tab_OpenTable(writeTable(folder / name, {{"k", ValueKind::Integer}}, {{{3}}, {{1}}, {{i == 11 ? 9 : 2}}}));
+    if (i == 0) continue;
+    from += ", " + name;
+    where += " and t" + std::to_string(i - 1) + ".k = " + name + ".k";
+  }
+  const TableRef joined = view("v", "select t0.k, t11.k from " + from + " where " + where);
+  ASSERT_TRUE(joined);
+  EXPECT_THAT(rowTexts(*joined), UnorderedElementsAreArray(Texts{"3|3", "1|1"}));
+  EXPECT_THAT(fetchAll(*whole("q", joined)), UnorderedElementsAreArray(Texts{"3|3", "1|1"}));
+}
+
+TEST_F(Views, ClosingATableClosesWhatIsBuiltOnItWithItsFiles) {
+  const ScopedValue<std::string> temporary(fileLayer().temporaryDirectory, folder / "tmp");
+  std::filesystem::create_directory(folder / "tmp");
+  const TestTable sizes(folder / "sizes", {{"n", ValueKind::Integer}}, {{{7}}, {{46}}}, std::nullopt);
+  ASSERT_TRUE(idx_GetOrBuildColumnIndex(sizes.descriptor(), 0));  // It stays with its table.
+  const std::ptrdiff_t handles = handleCount();
+  const TableRef towns = tab_OpenTable(writeTowns());
+
+  const TableRef joined = view("v", "select town, n from towns, sizes where people = n");
+  const TableRef stored = whole("q", joined);
+  const TableRef filtered = view("f", "select town from q where town > \"B\"");
+  auto search = idx_SearchStart(*joined, joined->columns[0]);
+  ASSERT_TRUE(stored && filtered && search) << err_GetText();
+  EXPECT_EQ(search->mode, SearchMode::Expression);
+  EXPECT_THAT(rowTexts(*filtered), UnorderedElementsAreArray(Texts{"Wick", "Oban"}));
+  ASSERT_FALSE(std::filesystem::is_empty(folder / "tmp"));
+
+  EXPECT_TRUE(tab_CloseByName("towns"));
+  EXPECT_FALSE(towns || joined || stored || filtered);
+  EXPECT_EQ(tab_OpenTables().size(), 1U);
+  EXPECT_EQ(handleCount(), handles);
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
+  EXPECT_FALSE(idx_SearchNext(*search, SearchStep::First));
 }
 
 TEST_F(Views, ColumnsAreNamedAfterWhatTheyShow) {
