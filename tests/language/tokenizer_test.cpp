@@ -57,6 +57,10 @@ TEST(Tokenizer, KeepsTwoByteCharactersWhole) {
   const ScopedCodePages japanese({932, 932});
   EXPECT_EQ(tokensOf("\x95\x5C\x95\x7C\\x"), "\x95\x5C\x95\x7C <\\> x");
   EXPECT_EQ(lex_MakeIdentifier("\x95\x5C\\"), "\x95\x5C_");
+
+  // A message quotes at most 79 bytes of a leftover token, and never half a character.
+  EXPECT_FALSE(expr_CompileText("a \"" + repeated("x", 78) + "\x95\x5C\""));
+  EXPECT_EQ(err_GetText(), "Syntax error: \"" + repeated("x", 78) + "\" was not expected here. ");
 }
 
 TEST(Tokenizer, AWordPassesForAnIdentifierOrAString) {

@@ -241,7 +241,9 @@ std::optional<CompiledExpr> expr_CompileText(std::string_view text) {
   constexpr std::size_t kMaxQuoted = 79;
   ParserState parser(text);
   auto expr = expr_Compile(parser);
-  if (expr && lex_HasToken(parser)) return fail(msg::UnexpectedText, lex_TokenText(parser.token).substr(0, kMaxQuoted));
+  if (expr && lex_HasToken(parser)) {
+    return fail(msg::UnexpectedText, str_Truncate(lex_TokenText(parser.token), kMaxQuoted));
+  }
   return expr;
 }
 
