@@ -257,6 +257,15 @@ TEST(Projections, PolesAndNonsenseGiveFiniteResults) {
   }
 }
 
+TEST(Projections, WorldMapsRunPastTheirEdgeForLongitudesBeyondIt) {
+  for (const int number : {2, 10, 11, 12, 13, 14, 15, 16, 17}) {
+    const CoordSys csys = earthSystem(number, {10, 30});
+    const PointD beyond = xform_LonLatToProjected({200, 20}, csys);
+    EXPECT_NEAR(beyond.x, 19 * xform_LonLatToProjected({20, 20}, csys).x, 1e-6) << number;
+    EXPECT_TRUE(near(xform_ProjectedToLonLat(beyond, csys), {200, 20}, 1e-5)) << number;  // iterated to 1e-7 radian
+  }
+}
+
 TEST(Projections, ProjectedDegreesAreALengthOfArc) {
   const CoordSys csys = earthSystem(16, {0}, ZEPH_DATUM_DEFAULT, DistanceUnit::Degree);
   EXPECT_TRUE(near(xform_LonLatToProjected({10, 0}, csys), {10.0 * 6378137 / 6370997, 0}, 1e-9));
