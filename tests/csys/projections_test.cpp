@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "csys/angles.h"
+#include "csys/projections/complex.h"
 #include "csys/spaces.h"
 #include "frame/text/strings.h"
 #include "near.h"
@@ -256,18 +257,47 @@ TEST(Projections, PolesAndNonsenseGiveFiniteResults) {
   }
 }
 
+TEST(Projections, WorldMapsRunPastTheirEdgeForLongitudesBeyondIt) {
+  for (const int number : {2, 10, 11, 12, 13, 14, 15, 16, 17}) {
+    const CoordSys csys = earthSystem(number, {10, 30});
+    const PointD beyond = xform_LonLatToProjected({200, 20}, csys);
+    EXPECT_NEAR(beyond.x, 19 * xform_LonLatToProjected({20, 20}, csys).x, 1e-6) << number;
+    EXPECT_TRUE(near(xform_ProjectedToLonLat(beyond, csys), {200, 20}, 1e-5)) << number;  // iterated to 1e-7 radian
+  }
+}
+
 TEST(Projections, ProjectedDegreesAreALengthOfArc) {
   const CoordSys csys = earthSystem(16, {0}, ZEPH_DATUM_DEFAULT, DistanceUnit::Degree);
   EXPECT_TRUE(near(xform_LonLatToProjected({10, 0}, csys), {10.0 * 6378137 / 6370997, 0}, 1e-9));
 }
 
 TEST(Projections, APlaneTurnsItsAxesAndLongitudeLatitudeClamps) {
-  CSysParamBlock params = csys_PlaneParams(DistanceUnit::Degree);
-  params.surface.plane.axisCode = ZEPH_AXES_LEFT_UP;
-  EXPECT_EQ(xform_ProjectedToLonLat({400, 95}, csys_Init(ZEPH_PROJ_PLANE, params)), (PointD{-400, 95}));
+  // An axis code outside 1 to 4 reverses both axes, as code 3 does.
+  const std::pair<int, PointD> turns[] = {
+      {1, {400, 95}}, {2, {-400, 95}}, {3, {-400, -95}}, {4, {400, -95}}, {0, {-400, -95}}};
+  for (const auto& [code, turned] : turns) {
+    CSysParamBlock params = csys_PlaneParams(DistanceUnit::Degree);
+    params.surface.plane.axisCode = static_cast<std::int8_t>(code);
+    const CoordSys plane = csys_Init(ZEPH_PROJ_PLANE, params);
+    EXPECT_EQ(xform_ProjectedToLonLat({400, 95}, plane), turned) << code;
+    EXPECT_EQ(xform_LonLatToProjected(turned, plane), (PointD{400, 95})) << code;
+  }
   EXPECT_TRUE(near(xform_LonLatToProjected({1, 0}, csys_InitDefaultPlane()), {69.0933, 0}, 1e-4));
   for (const int number : {1, 26, -1})
     EXPECT_EQ(xform_LonLatToProjected({400, -95}, earthSystem(number, {})), (PointD{360, -90}));
+}
+
+TEST(Complex, DivisionIsScaledAndDefinedByZero) {
+  const std::array<Complex, 3> cases[] = {
+      {{{1, 0}, {0, 2}, {0, -0.5}}},                     // the larger part of the divisor is imaginary
+      {{{3, 4}, {1e300, 1e300}, {3.5e-300, 0.5e-300}}},  // no overflow on the way
+      {{{5, -7}, {0, 0}, {0, 0}}},
+  };
+  for (const auto& [dividend, divisor, quotient] : cases) {
+    const Complex q = cplx_Div(dividend, divisor);
+    EXPECT_DOUBLE_EQ(q.re, quotient.re);
+    EXPECT_DOUBLE_EQ(q.im, quotient.im);
+  }
 }
 
 }  // namespace
