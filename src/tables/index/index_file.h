@@ -35,8 +35,8 @@ struct IndexEntry {
   IndexCursor cursor;
 };
 
-// Nothing read from the file is kept between operations but its node size, which every use checks again; the block
-// cache makes that cheap. Destroying the object closes the file.
+// Nothing read from the file is kept between operations but its node size, which every use checks again, and whether
+// its chain of free nodes is sound; the block cache makes that cheap. Destroying the object closes the file.
 struct IndexFile {
   static constexpr int kMaxSlots = 29;
 
@@ -44,6 +44,7 @@ struct IndexFile {
   FileHandle file = FileHandle::None;
   std::size_t nodeSize = 0;
   std::array<std::uint64_t, kMaxSlots> changeCounts{};
+  bool freeListChecked = false;  // Since the file was last changed by someone else.
 };
 
 // Files. Those made here are not in use yet; each gives null on failure.

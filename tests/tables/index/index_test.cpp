@@ -261,6 +261,27 @@ TEST_F(Index, DamageIsReportedAndAFileChangedOnDiskReadAgain) {
   }
 }
 
+TEST_F(Index, ACircleOfFreeNodesIsReported) {
+  const IndexEntry dropped = fill(3000);
+  IndexEntry kept = fill(10);
+  ASSERT_TRUE(idx_DropIndex(*index, dropped));
+
+  // The free chain begins with the dropped root, then its first child, which is made to lead back to the root.
+  const auto wordAt = [&](std::size_t position) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, &stored()[position], sizeof word);
+    return word;
+  };
+  const std::uint32_t root = wordAt(8);
+  patch(wordAt(root + 8) + 8, root);
+
+  const IndexUse use = idx_Use(*index, FileMode::ReadWrite);
+  bool inserted = true;
+  for (int n = 11; n <= 200 && inserted; ++n) inserted = idx_InsertKey(*index, kept, keyOf(n, n));
+  EXPECT_FALSE(inserted);
+  EXPECT_TRUE(err_Holds(msg::IndexFileDamaged));
+}
+
 TEST_F(Index, AFullDiskIsReportedAndLeavesTheOldTree) {
   IndexEntry entry = fill(61);
   const std::string before = stored();
