@@ -85,9 +85,11 @@ bool idx_DropIndex(IndexFile& index, const IndexEntry& entry);
 // Removes the entry that has both the key and its row.
 [[nodiscard]] bool idx_DeleteKey(IndexFile& index, IndexEntry& entry, const KeyValue& key);
 
-// Moves to the first (or the last) entry with the key, and sets the row in `key` and in the entry's own key. When there
-// is none the cursor rests where it would be, so that a step leads to the next greater or the next smaller key.
+// Moves to the first entry with the key, and sets the row in `key` and in the entry's own key. When there is none the
+// cursor rests where it would be, so that a step leads to the next greater or the next smaller key.
 [[nodiscard]] bool idx_FindKey(IndexFile& index, IndexEntry& entry, KeyValue& key);
+// Moves to the first entry whose key is greater, and sets its row as idx_FindKey does. A step back from there, or from
+// the end when no key is greater, reaches the last entry with the key or a smaller one.
 [[nodiscard]] bool idx_FindAfterKey(IndexFile& index, IndexEntry& entry, KeyValue& key);
 
 // Each step leaves the key and row it reached in `entry.key`; at either end it fails and the row is 0.
