@@ -41,21 +41,21 @@ void takeKey(KeyValue& key, const BTree& tree, const IndexCursor& cursor) {
   key.row = tree.rowAt(cursor);
 }
 
-// Forwards finds the first of equal keys, backwards the last.
-bool find(IndexFile& index, IndexEntry& entry, KeyValue& key, Direction direction) {
+// Before the first of the entries with the key the cursor lands on the first of them; after the last, on the entry
+// that follows them, which is then what is found.
+bool find(IndexFile& index, IndexEntry& entry, KeyValue& key, BTree::Side side) {
   idx_WindToEnd(entry);
   if (key.value.kind() == entry.key.value.kind() && key.value.text().size() > entry.key.bytes.size()) return false;
   std::optional<BTree> tree = BTree::open(index, entry.number);
   if (!tree || !key_Assign(entry.key, key)) return false;
 
   const StoredKey wanted(entry.key, *tree);
-  const auto side = direction == Direction::Forwards ? BTree::Side::BeforeEqual : BTree::Side::AfterEqual;
   if (!tree->seek(entry.cursor, wanted.bytes(), side)) return false;
   IndexCursor reached = entry.cursor;
-  if (!tree->step(reached, direction)) return false;
+  if (!tree->step(reached, Direction::Forwards)) return false;
 
   takeKey(entry.key, *tree, reached);
-  if (!wanted.isAt(*tree, reached)) {
+  if (side == BTree::Side::BeforeEqual && !wanted.isAt(*tree, reached)) {
     entry.key.row = 0;
     return false;
   }
@@ -108,11 +108,11 @@ bool idx_DeleteKey(IndexFile& index, IndexEntry& entry, const KeyValue& key) {
 }
 
 bool idx_FindKey(IndexFile& index, IndexEntry& entry, KeyValue& key) {
-  return find(index, entry, key, Direction::Forwards);
+  return find(index, entry, key, BTree::Side::BeforeEqual);
 }
 
 bool idx_FindAfterKey(IndexFile& index, IndexEntry& entry, KeyValue& key) {
-  return find(index, entry, key, Direction::Backwards);
+  return find(index, entry, key, BTree::Side::AfterEqual);
 }
 
 bool idx_NextKey(IndexFile& index, IndexEntry& entry) { return step(index, entry, Direction::Forwards, Stride::Entry); }

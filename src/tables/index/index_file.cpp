@@ -42,6 +42,7 @@ bool adoptHeader(IndexFile& index) {
   index.nodeSize = header->nodeSize;
   if (file_ChangedOnDisk(index.file)) {
     for (std::uint64_t& count : index.changeCounts) ++count;
+    index.freeListChecked = false;
   }
   return header->slotCount == 0 || readSlot(index, header->slotCount);
 }
@@ -83,7 +84,7 @@ std::optional<int> claimSlot(const IndexFile& index) {
   return number;
 }
 
-std::optional<int> addIndex(const IndexFile& index, std::size_t keyLength) {
+std::optional<int> addIndex(IndexFile& index, std::size_t keyLength) {
   keyLength = std::min(keyLength, IndexSlot::kMaxKeyLength);
   const std::size_t capacity = IndexNode::capacity(index.nodeSize, keyLength);
   if (capacity < 3) return std::nullopt;

@@ -35,8 +35,8 @@ struct IndexEntry {
   IndexCursor cursor;
 };
 
-// Nothing read from the file is kept between operations but its node size, which every use checks again; the block
-// cache makes that cheap. Destroying the object closes the file.
+// Nothing read from the file is kept between operations but its node size, which every use checks again, and whether
+// its chain of free nodes is sound; the block cache makes that cheap. Destroying the object closes the file.
 struct IndexFile {
   static constexpr int kMaxSlots = 29;
 
@@ -44,6 +44,7 @@ struct IndexFile {
   FileHandle file = FileHandle::None;
   std::size_t nodeSize = 0;
   std::array<std::uint64_t, kMaxSlots> changeCounts{};
+  bool freeListChecked = false;  // Since the file was last changed by someone else.
 };
 
 // Files. Those made here are not in use yet; each gives null on failure.
@@ -84,9 +85,11 @@ bool idx_DropIndex(IndexFile& index, const IndexEntry& entry);
 // Removes the entry that has both the key and its row.
 [[nodiscard]] bool idx_DeleteKey(IndexFile& index, IndexEntry& entry, const KeyValue& key);
 
-// Moves to the first (or the last) entry with the key, and sets the row in `key` and in the entry's own key. When there
-// is none the cursor rests where it would be, so that a step leads to the next greater or the next smaller key.
+// Moves to the first entry with the key, and sets the row in `key` and in the entry's own key. When there is none the
+// cursor rests where it would be, so that a step leads to the next greater or the next smaller key.
 [[nodiscard]] bool idx_FindKey(IndexFile& index, IndexEntry& entry, KeyValue& key);
+// Moves to the first entry whose key is greater, and sets its row as idx_FindKey does. A step back from there, or from
+// the end when no key is greater, reaches the last entry with the key or a smaller one.
 [[nodiscard]] bool idx_FindAfterKey(IndexFile& index, IndexEntry& entry, KeyValue& key);
 
 // Each step leaves the key and row it reached in `entry.key`; at either end it fails and the row is 0.

@@ -1,6 +1,7 @@
 #include "tables/index/index_node.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -75,16 +76,33 @@ std::int64_t nodeLimit(const IndexFile& index) {
   return file_GetSize(index.file) / static_cast<std::int64_t>(index.nodeSize);
 }
 
-std::optional<std::uint32_t> allocateNode(const IndexFile& index) {
+namespace {
+
+// Our own edits keep the chain sound, but one written elsewhere may run in a circle and then hand out nodes in use.
+bool checkFreeList(IndexFile& index, std::uint32_t position) {
+  for (std::int64_t nodesLeft = nodeLimit(index); position != 0; --nodesLeft) {
+    std::array<std::uint8_t, IndexNode::kHeaderSize> header{};
+    if (nodesLeft <= 0 || position < index.nodeSize) return failDamaged(index);
+    if (!readIndexBytes(index, position, header)) return false;
+    ByteReader in(header);
+    in.skip(8);
+    position = in.u32();
+  }
+  index.freeListChecked = true;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> allocateNode(IndexFile& index) {
   std::optional<IndexHeader> header = readHeader(index);
-  if (!header) return std::nullopt;
+  if (!header || (!index.freeListChecked && !checkFreeList(index, header->firstFreeNode))) return std::nullopt;
 
   auto position = static_cast<std::uint32_t>(std::min(file_GetSize(index.file), kMaxFileSize));
   if (header->firstFreeNode != 0) {
     // A free node keeps whatever count and entries it had.
     IndexNode reused(0);
     if (!reused.read(index, header->firstFreeNode, SIZE_MAX)) return std::nullopt;
-    if (reused.next == reused.position) return failDamaged(index);
     position = reused.position;
     header->firstFreeNode = reused.next;
     if (!writeHeader(index, *header)) return std::nullopt;

@@ -11,6 +11,8 @@ namespace zeph {
 // A copy of one node. While it is edited it may hold more entries than fit in the file.
 class IndexNode {
  public:
+  static constexpr std::size_t kHeaderSize = 12;  // The count of entries and the two neighbours.
+
   explicit IndexNode(std::size_t keyLength, std::uint32_t at = 0)
       : position(at), keyLength_(keyLength), image_(kHeaderSize) {}
 
@@ -43,7 +45,6 @@ class IndexNode {
   std::uint32_t next = 0;
 
  private:
-  static constexpr std::size_t kHeaderSize = 12;
   static constexpr std::size_t kLinkSize = 4;
 
   std::size_t offsetOf(std::size_t entry) const { return kHeaderSize + entry * (keyLength_ + kLinkSize); }
@@ -58,7 +59,7 @@ class IndexNode {
 std::int64_t nodeLimit(const IndexFile& index);
 
 // An empty node, from the free list or else at the end of the file.
-std::optional<std::uint32_t> allocateNode(const IndexFile& index);
+std::optional<std::uint32_t> allocateNode(IndexFile& index);
 [[nodiscard]] bool freeNode(const IndexFile& index, std::uint32_t position);
 
 }  // namespace zeph

@@ -55,7 +55,7 @@ bool hasKey(const IndexEntry& entry, const KeyValue& key) {
 bool stepIndex(IndexFile& index, IndexEntry& entry, SearchStep step, const KeyValue* key) {
   switch (step) {
     case SearchStep::Find:
-    case SearchStep::FindLast: {
+    case SearchStep::FindAfter: {
       if (!key) return false;
       KeyValue sought = *key;
       return step == SearchStep::Find ? idx_FindKey(index, entry, sought) : idx_FindAfterKey(index, entry, sought);
@@ -79,7 +79,6 @@ SearchStep continuation(SearchStep step) {
   switch (step) {
     case SearchStep::Find:
     case SearchStep::NextEqual: return SearchStep::NextEqual;
-    case SearchStep::FindLast:
     case SearchStep::PreviousEqual: return SearchStep::PreviousEqual;
     case SearchStep::Previous:
     case SearchStep::PreviousDistinct:

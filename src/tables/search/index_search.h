@@ -80,7 +80,7 @@ enum class SearchStep : std::uint8_t {
   Last = 9,
   Rewind = 10,     // Before the first entry; finds nothing.
   WindToEnd = 11,  // After the last; finds nothing.
-  FindLast = 12,   // The last entry with the key.
+  FindAfter = 12,  // The first entry after those with the key.
 };
 
 // One step, giving the row in the table's own numbering (for RowMove::To). Only the steps that mention it need the key.

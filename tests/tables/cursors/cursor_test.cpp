@@ -136,7 +136,7 @@ TEST_F(Towns, EveryKindOfIndexGivesTheSameSteps) {
     EXPECT_EQ(search.mode, mode);
     EXPECT_EQ(search.rowCount, 5);
     EXPECT_THAT(walk(search, SearchStep::Find, SearchStep::NextEqual, 7), ElementsAre(2, 3));
-    EXPECT_THAT(walk(search, SearchStep::FindLast, SearchStep::PreviousEqual, 7), ElementsAre(3, 2));
+    EXPECT_THAT(walk(search, SearchStep::FindAfter, SearchStep::Previous, 7), ElementsAre(1, 3, 2, 5));
     EXPECT_THAT(walk(search, SearchStep::Find, SearchStep::Next, 8), IsEmpty());
     EXPECT_THAT(walk(search, SearchStep::First, SearchStep::NextDistinct), ElementsAre(5, 2, 1));
     EXPECT_THAT(walk(search, SearchStep::Last, SearchStep::Previous), ElementsAre(1, 3, 2, 5));

@@ -123,23 +123,28 @@ class IndexAgainstModel : public Index, public testing::WithParamInterface<std::
   }
 
   void expectSameSearch(IndexEntry& entry, int number) {
-    const auto [first, after] = model.equal_range(number);
+    const auto [first, beyond] = model.equal_range(number);
+    const auto rowOf = [&](auto at) { return at == model.end() ? 0 : at->second; };
     const RowId smaller = first == model.begin() ? 0 : std::prev(first)->second;
-    const RowId greater = after == model.end() ? 0 : after->second;
     const auto rowAfter = [&](auto step) {
       IndexEntry copy = entry;
       return step(*index, copy) ? copy.key.row : 0;
     };
 
-    for (const bool last : {false, true}) {
-      KeyValue wanted = key(number);
-      ASSERT_EQ((last ? idx_FindAfterKey : idx_FindKey)(*index, entry, wanted), first != after);
-      if (first != after) {
-        ASSERT_EQ(wanted.row, last ? std::prev(after)->second : first->second);
-      }
-      ASSERT_EQ(rowAfter(idx_NextDistinctKey), greater);
-      ASSERT_EQ(rowAfter(idx_PrevDistinctKey), smaller);
+    KeyValue wanted = key(number);
+    ASSERT_EQ(idx_FindKey(*index, entry, wanted), first != beyond);
+    if (first != beyond) {
+      ASSERT_EQ(wanted.row, first->second);
     }
+    ASSERT_EQ(rowAfter(idx_NextDistinctKey), rowOf(beyond));
+    ASSERT_EQ(rowAfter(idx_PrevDistinctKey), smaller);
+
+    // After the entries with the key, and a step to either side.
+    wanted = key(number);
+    ASSERT_EQ(idx_FindAfterKey(*index, entry, wanted), beyond != model.end());
+    ASSERT_EQ(wanted.row, rowOf(beyond));
+    ASSERT_EQ(rowAfter(idx_NextKey), beyond == model.end() ? 0 : rowOf(std::next(beyond)));
+    ASSERT_EQ(rowAfter(idx_PrevKey), beyond == model.begin() ? 0 : std::prev(beyond)->second);
   }
 
   std::multimap<int, RowId> model;
@@ -259,6 +264,27 @@ TEST_F(Index, DamageIsReportedAndAFileChangedOnDiskReadAgain) {
     folder.write("T.IND", sound);
     EXPECT_EQ(walk(), 62);
   }
+}
+
+TEST_F(Index, ACircleOfFreeNodesIsReported) {
+  const IndexEntry dropped = fill(3000);
+  IndexEntry kept = fill(10);
+  ASSERT_TRUE(idx_DropIndex(*index, dropped));
+
+  // The free chain begins with the dropped root, then its first child, which is made to lead back to the root.
+  const auto wordAt = [&](std::size_t position) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, &stored()[position], sizeof word);
+    return word;
+  };
+  const std::uint32_t root = wordAt(8);
+  patch(wordAt(root + 8) + 8, root);
+
+  const IndexUse use = idx_Use(*index, FileMode::ReadWrite);
+  bool inserted = true;
+  for (int n = 11; n <= 200 && inserted; ++n) inserted = idx_InsertKey(*index, kept, keyOf(n, n));
+  EXPECT_FALSE(inserted);
+  EXPECT_TRUE(err_Holds(msg::IndexFileDamaged));
 }
 
 TEST_F(Index, AFullDiskIsReportedAndLeavesTheOldTree) {
