@@ -54,6 +54,7 @@ static void copyAsLatin1(char* out, const char* utf8) {
     *out++ = (char)(isPair ? in[0] << 6 | (in[1] & 0x3F) : in[0]);
     in += isPair;
   }
+  *out = '\0';
 }
 
 ZephFeature makeFeature(ZephMap map, uint32_t type, const Shape* shape, const char* name) {

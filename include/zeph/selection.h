@@ -29,6 +29,8 @@ ZEPH_API ZephBool CVSelectAtPoint(ZephMap map, int16_t x, int16_t y, ZephBool ad
  * map's cancel callback can stop them part-way. */
 ZEPH_API ZephBool CVSelectWithinRect(ZephMap map, int16_t x1, int16_t y1, int16_t x2, int16_t y2, ZephBool add,
                                      int16_t mode);
+
+/* A circle about a point through another. When both are the same, nothing changes: not even ZEPH_SELECT_NEW clears. */
 ZEPH_API ZephBool CVSelectWithinRadius(ZephMap map, int32_t x, int32_t y, int32_t rimX, int32_t rimY, ZephBool add,
                                        int16_t mode);
 

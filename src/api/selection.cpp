@@ -70,7 +70,9 @@ ZephBool CVSelectWithinRect(ZephMap map, int16_t x1, int16_t y1, int16_t x2, int
 
 ZephBool CVSelectWithinRadius(ZephMap map, int32_t x, int32_t y, int32_t rimX, int32_t rimY, ZephBool add,
                               int16_t mode) {
-  return selecting(map, add, mode, [&](MapInstance& instance, SelectionChange change) {
+  // A circle of no size changes nothing, so it does not clear either.
+  const bool noSize = x == rimX && y == rimY;
+  return selecting(map, add || noSize, mode, [&](MapInstance& instance, SelectionChange change) {
     return changeWithinCircle(instance, {x, y}, {rimX, rimY}, change);
   });
 }

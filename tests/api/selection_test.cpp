@@ -83,6 +83,9 @@ TEST_F(Selection, ModesAddRemoveAndToggle) {
   EXPECT_FALSE(CVRemoveFromSelection(map, marks, 2));
   EXPECT_TRUE(CVRemoveFromSelection(map, marks, 1));
   EXPECT_EQ(selected(), RowIds{13});
+  const auto [x, y] = map.toWindow({9, -1});
+  EXPECT_FALSE(CVSelectWithinRadius(map, x, y, x, y, 0, ZEPH_SELECT_NEW));
+  EXPECT_EQ(selected(), RowIds{13});
   EXPECT_FALSE(drag({3, 3}, {3, 3}));
   EXPECT_EQ(selected(), RowIds{});
 
