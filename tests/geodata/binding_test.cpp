@@ -317,6 +317,9 @@ TEST_F(Binding, FillsPointTablesAfresh) {
   table.reset(CVBindByLookup(map, file.c_str(), towns.c_str(), 1, 1));
   ASSERT_TRUE(table) << err_GetText();
   EXPECT_EQ(pointsOf("points"), Texts{"Wick 25 5"});
+  // A map table holds names of any width.
+  EXPECT_EQ(tab_FindByName("points")->columns[0].width, 254);
+  changeInfo(table.get(), [](ZephGeoTableInfo& info) { EXPECT_EQ(info.keys.width[0], 254); });
   declare({{2, ZEPH_COMBINE_SUM}});
   ASSERT_TRUE(bind());
   EXPECT_EQ(values(2), Texts{"6"});
