@@ -204,6 +204,24 @@ TEST_F(RasterLayers, PalettedBitmapGetsTheImagesColoursAndKeepsItsPicture) {
   for (const Rgb colour : {kEvenSquare, kOddSquare, Rgb{0xFF0000}}) EXPECT_EQ(canvas->nearestColour(colour), colour);
 }
 
+TEST_F(RasterLayers, LibraryStaysLoadedWhileAnyImageIsOpen) {
+  // Without images the library is not there to be asked, which is no error.
+  const auto loaded = [&] {
+    err_Clear();
+    return ras_GetPalette(&folder) != nullptr || err_Holds(msg::NoRasterPalette);
+  };
+  const TableRef first = openBoard({8, 4});
+  const TableRef second = openBoard({2, 2});
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(loaded());
+  tab_Close(*first);
+  EXPECT_TRUE(loaded());
+  tab_Close(*second);
+  EXPECT_FALSE(loaded());
+  EXPECT_TRUE(openBoard({2, 2}));
+  EXPECT_TRUE(loaded());
+}
+
 TEST_F(RasterLayers, FailedOpenLeavesNothing) {
   folder.write("good.png", checkerboardFile(2, 2));
   folder.write("cut.png", checkerboardFile(2, 2).substr(0, 40));
