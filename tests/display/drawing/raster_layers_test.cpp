@@ -96,10 +96,15 @@ TEST_F(RasterLayers, ReadsEveryFormat) {
 }
 
 TEST_F(RasterLayers, TransparentColourShowsWhatIsBelow) {
+  MapObject ground = region({box(9'000'000, 49'000'000, 19'000'000, 55'000'000)});
+  ground.brush = {.pattern = 2, .foreColour = kBlack};
+  const TestTable below(folder / "below", {{"n", ValueKind::Integer}}, {{{1}, ground}});
   const TestMap map(160, 80);
   addAtAnyZoom(map, openBoard({8, 4}, "RasterStyle 5 " + std::to_string(kOddSquare + 1)));
+  map.add(*below);
   show(map, {0, 0}, 20);
-  EXPECT_EQ(wrongPixels(map.draw(), {8, 4}, {0, 0}, 20, kRgbWhite), 0);
+  savePicture(map.draw(), "raster_transparent");
+  EXPECT_EQ(wrongPixels(map.bitmap(), {8, 4}, {0, 0}, 20, kRgbBlack), 0);
 }
 
 TEST_F(RasterLayers, StylesChangeTheTone) {
