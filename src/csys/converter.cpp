@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "csys/display_system.h"
 #include "csys/distance.h"
@@ -194,16 +195,35 @@ class ShortProportions {
         toOrigin_(__builtin_convertvector(pair(x.toOrigin, y.toOrigin), Integers)) {}
 
   Point32 operator()(Point32 point) const {
-    const Doubles product = (__builtin_convertvector(std::bit_cast<Integers>(point), Doubles) - fromOrigin_) * toSize_;
-    Doubles quotient = (product + (product < 0 ? -half_ : half_)) * reciprocal_;
-    quotient = quotient > lowest_ ? quotient : lowest_;
-    quotient = quotient < highest_ ? quotient : highest_;
+    const Doubles quotient = convert(__builtin_convertvector(std::bit_cast<Integers>(point), Doubles));
     return std::bit_cast<Point32>(__builtin_convertvector(quotient, Integers) + toOrigin_);
+  }
+
+  // Two points at a time, which lets the compiler convert their four numbers to and from doubles together.
+  void convertTwo(const Point32* source, Point32* target) const {
+    IntegerPair pair;
+    std::memcpy(&pair, source, sizeof pair);
+    const DoublePair wide = __builtin_convertvector(pair, DoublePair);
+    const Doubles first = convert(Doubles{wide[0], wide[1]});
+    const Doubles second = convert(Doubles{wide[2], wide[3]});
+    pair = __builtin_convertvector(DoublePair{first[0], first[1], second[0], second[1]}, IntegerPair) +
+           IntegerPair{toOrigin_[0], toOrigin_[1], toOrigin_[0], toOrigin_[1]};
+    std::memcpy(target, &pair, sizeof pair);
   }
 
  private:
   using Doubles [[gnu::vector_size(16)]] = double;
   using Integers [[gnu::vector_size(8)]] = std::int32_t;
+  using DoublePair [[gnu::vector_size(32)]] = double;
+  using IntegerPair [[gnu::vector_size(16)]] = std::int32_t;
+
+  // The quotient, clamped, before the origin is added.
+  Doubles convert(Doubles value) const {
+    const Doubles product = (value - fromOrigin_) * toSize_;
+    Doubles quotient = (product + (product < 0 ? -half_ : half_)) * reciprocal_;
+    quotient = quotient > lowest_ ? quotient : lowest_;
+    return quotient < highest_ ? quotient : highest_;
+  }
 
   static Doubles pair(std::int64_t x, std::int64_t y) {
     return Doubles{static_cast<double>(x), static_cast<double>(y)};
@@ -212,6 +232,15 @@ class ShortProportions {
   Doubles fromOrigin_, toSize_, half_, reciprocal_, lowest_, highest_;
   Integers toOrigin_;
 };
+
+// Nearly all the work of converting a detailed map. Wider registers, where the processor has them, take two points at
+// once; the arithmetic, and so every result, is the same.
+[[gnu::target_clones("avx2", "default")]] void convertShort(const ShortProportions& proportions,
+                                                            std::span<const Point32> source, std::span<Point32> target) {
+  std::size_t i = 0;
+  for (; i + 2 <= source.size(); i += 2) proportions.convertTwo(&source[i], &target[i]);
+  if (i < source.size()) target[i] = proportions(source[i]);
+}
 
 template <class Point>
 void convertThroughWindow(std::span<const Point> source, std::span<Point> target, const CSysConverter& converter,
@@ -225,7 +254,7 @@ void convertThroughWindow(std::span<const Point> source, std::span<Point> target
   }
   if constexpr (std::is_same_v<Point, Point32>) {
     if (ShortProportions::suit(x) && ShortProportions::suit(y)) {
-      std::transform(source.begin(), source.end(), target.begin(), ShortProportions(x, y));
+      convertShort(ShortProportions(x, y), source, target);
       return;
     }
   }

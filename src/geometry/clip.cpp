@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "csys/converter.h"
 #include "geometry/exact.h"
 
 namespace zeph {
@@ -40,6 +41,14 @@ class PolygonClipper {
 
   template <class InPoint>
   bool clip(std::span<const InPoint> points, std::size_t maximum) {
+    feed(points, maximum);
+    if (!points.empty() && points.front() == points.back()) close();
+    return out_.size() <= maximum;
+  }
+
+  // Takes the next points of the same ring or line; the clipper goes on where the last call ended.
+  template <class InPoint>
+  void feed(std::span<const InPoint> points, std::size_t maximum) {
     const auto pointAt = [&](std::size_t i) { return Point32{points[i].x, points[i].y}; };
     for (std::size_t i = 0; i < points.size() && out_.size() <= maximum;) {
       const Vertex vertex = vertexAt(pointAt(i++));
@@ -50,8 +59,16 @@ class PolygonClipper {
       i += emitWhileInside(points.subspan(i));
       for (Stage& stage : stages_) stage.last = {pointAt(i - 1), 0};
     }
-    if (!points.empty() && points.front() == points.back()) close();
-    return out_.size() <= maximum;
+  }
+
+  template <int kEdge = kLowX>
+  void close() {
+    if constexpr (kEdge == kEdgeCount) {
+      if (!out_.empty()) emit({out_.front().x, out_.front().y});
+    } else {
+      if (const Stage& stage = stages_[kEdge]; stage.first) passCrossing<kEdge>(stage.last, *stage.first);
+      close<kEdge + 1>();
+    }
   }
 
  private:
@@ -86,16 +103,6 @@ class PolygonClipper {
   template <int kEdge>
   void passCrossing(const Vertex& a, const Vertex& b) {
     if (isBeyond(a.code ^ b.code, kEdge)) pass<kEdge + 1>(vertexAt(edgeCrossing(a.point, b.point, rect_, kEdge)));
-  }
-
-  template <int kEdge = kLowX>
-  void close() {
-    if constexpr (kEdge == kEdgeCount) {
-      if (!out_.empty()) emit({out_.front().x, out_.front().y});
-    } else {
-      if (const Stage& stage = stages_[kEdge]; stage.first) passCrossing<kEdge>(stage.last, *stage.first);
-      close<kEdge + 1>();
-    }
   }
 
   static OutPoint narrowed(Point32 point) {
@@ -165,9 +172,31 @@ bool clip_Polygon(std::span<const Point16> points, const Rect32& rect, std::vect
   return PolygonClipper<OutPoint>(rect, out).clip(points, maximum);
 }
 
+template <class OutPoint>
+bool clip_Polygon(std::span<const Point32> points, const CSysConverter& converter, const Rect32& rect,
+                  std::vector<OutPoint>& out, std::size_t maximum) {
+  PolygonClipper<OutPoint> clipper(rect, out);
+  std::array<Point32, 256> batch;
+  for (std::size_t done = 0; done < points.size() && out.size() <= maximum; done += batch.size()) {
+    const auto converted = std::span(batch).first(std::min(batch.size(), points.size() - done));
+    xform_SysToDeviceInt(points.subspan(done, converted.size()), converted, converter);
+    clipper.feed(std::span<const Point32>(converted), maximum);
+  }
+  // A ring closes on the device when its ends meet there.
+  if (!points.empty()) {
+    std::array<Point32, 2> ends;
+    xform_SysToDeviceInt(points.first(1), std::span(ends).first(1), converter);
+    xform_SysToDeviceInt(points.last(1), std::span(ends).last(1), converter);
+    if (ends[0] == ends[1]) clipper.close();
+  }
+  return out.size() <= maximum;
+}
+
 template bool clip_Polygon(std::span<const Point32>, const Rect32&, std::vector<Point32>&, std::size_t);
 template bool clip_Polygon(std::span<const Point32>, const Rect32&, std::vector<Point16>&, std::size_t);
 template bool clip_Polygon(std::span<const Point16>, const Rect32&, std::vector<Point32>&, std::size_t);
 template bool clip_Polygon(std::span<const Point16>, const Rect32&, std::vector<Point16>&, std::size_t);
+template bool clip_Polygon(std::span<const Point32>, const CSysConverter&, const Rect32&, std::vector<Point16>&,
+                           std::size_t);
 
 }  // namespace zeph
