@@ -199,16 +199,30 @@ class ShortProportions {
     return std::bit_cast<Point32>(__builtin_convertvector(quotient, Integers) + toOrigin_);
   }
 
-  // Two points at a time, which lets the compiler convert their four numbers to and from doubles together.
-  void convertTwo(const Point32* source, Point32* target) const {
-    IntegerPair pair;
-    std::memcpy(&pair, source, sizeof pair);
-    const DoublePair wide = __builtin_convertvector(pair, DoublePair);
-    const Doubles first = convert(Doubles{wide[0], wide[1]});
-    const Doubles second = convert(Doubles{wide[2], wide[3]});
-    pair = __builtin_convertvector(DoublePair{first[0], first[1], second[0], second[1]}, IntegerPair) +
-           IntegerPair{toOrigin_[0], toOrigin_[1], toOrigin_[0], toOrigin_[1]};
-    std::memcpy(target, &pair, sizeof pair);
+  // Two points at a time, which lets the compiler convert their four numbers to and from doubles together. Inlined, so
+  // that it takes the registers of its caller.
+  [[gnu::always_inline]] void convert(std::span<const Point32> source, std::span<Point32> target) const {
+    DoublePair fromOrigin, toSize, half, reciprocal, lowest, highest;
+    twice(fromOrigin_, fromOrigin);
+    twice(toSize_, toSize);
+    twice(half_, half);
+    twice(reciprocal_, reciprocal);
+    twice(lowest_, lowest);
+    twice(highest_, highest);
+    const IntegerPair toOrigin = {toOrigin_[0], toOrigin_[1], toOrigin_[0], toOrigin_[1]};
+
+    std::size_t i = 0;
+    for (; i + 2 <= source.size(); i += 2) {
+      IntegerPair pair;
+      std::memcpy(&pair, &source[i], sizeof pair);
+      const DoublePair product = (__builtin_convertvector(pair, DoublePair) - fromOrigin) * toSize;
+      DoublePair quotient = (product + (product < 0 ? -half : half)) * reciprocal;
+      quotient = quotient > lowest ? quotient : lowest;
+      quotient = quotient < highest ? quotient : highest;
+      pair = __builtin_convertvector(quotient, IntegerPair) + toOrigin;
+      std::memcpy(&target[i], &pair, sizeof pair);
+    }
+    if (i < source.size()) target[i] = (*this)(source[i]);
   }
 
  private:
@@ -216,6 +230,9 @@ class ShortProportions {
   using Integers [[gnu::vector_size(8)]] = std::int32_t;
   using DoublePair [[gnu::vector_size(32)]] = double;
   using IntegerPair [[gnu::vector_size(16)]] = std::int32_t;
+
+  // Through a reference: a function that returned the wide type would depend on the registers of the processor.
+  static void twice(Doubles value, DoublePair& out) { out = DoublePair{value[0], value[1], value[0], value[1]}; }
 
   // The quotient, clamped, before the origin is added.
   Doubles convert(Doubles value) const {
@@ -237,9 +254,7 @@ class ShortProportions {
 // once; the arithmetic, and so every result, is the same.
 [[gnu::target_clones("avx2", "default")]] void convertShort(const ShortProportions& proportions,
                                                             std::span<const Point32> source, std::span<Point32> target) {
-  std::size_t i = 0;
-  for (; i + 2 <= source.size(); i += 2) proportions.convertTwo(&source[i], &target[i]);
-  if (i < source.size()) target[i] = proportions(source[i]);
+  proportions.convert(source, target);
 }
 
 template <class Point>
