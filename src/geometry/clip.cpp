@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -124,7 +125,16 @@ class PolygonClipper {
     std::size_t taken = 0;
     for (bool inside = true; inside && taken < points.size();) {
       std::size_t count = 0;
-      for (const std::size_t end = std::min(taken + batch.size(), points.size()); taken < end; ++taken) {
+      const std::size_t end = std::min(taken + batch.size(), points.size());
+      if (allInside(points.subspan(taken, end - taken), rect)) {
+        for (; taken < end; ++taken) {
+          const Point32 point = {points[taken].x, points[taken].y};
+          batch[count] = narrowed(point);
+          count += ((point.x ^ last.x) | (point.y ^ last.y)) != 0;
+          last = point;
+        }
+      }
+      for (; taken < end; ++taken) {
         const Point32 point = {points[taken].x, points[taken].y};
         inside = rect_PointIn32(point, rect);
         if (!inside) break;
@@ -135,6 +145,32 @@ class PolygonClipper {
       out_.insert(out_.end(), batch.begin(), batch.begin() + count);
     }
     return taken;
+  }
+
+  // A whole batch is asked at once, two points at a time and without a branch, so that the loop that then goes through
+  // it needs no test per point.
+  template <class InPoint>
+  static bool allInside(std::span<const InPoint> points, const Rect32& rect) {
+    if (rect.x1 > rect.x2 || rect.y1 > rect.y2) return false;
+    // In unsigned arithmetic a number below the low edge comes out above the width.
+    using Lanes [[gnu::vector_size(16)]] = std::uint32_t;
+    const auto lanes = [](std::int32_t x, std::int32_t y) {
+      return Lanes{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(x),
+                   static_cast<std::uint32_t>(y)};
+    };
+    const Lanes low = lanes(rect.x1, rect.y1);
+    const Lanes size = lanes(rect.x2, rect.y2) - low;
+    Lanes beyond = {};
+    std::size_t i = 0;
+    if constexpr (sizeof(InPoint) == 2 * sizeof(std::uint32_t)) {
+      for (; i + 2 <= points.size(); i += 2) {
+        Lanes pair;
+        std::memcpy(&pair, &points[i], sizeof pair);
+        beyond |= static_cast<Lanes>(pair - low > size);
+      }
+    }
+    for (; i < points.size(); ++i) beyond |= static_cast<Lanes>(lanes(points[i].x, points[i].y) - low > size);
+    return (beyond[0] | beyond[1] | beyond[2] | beyond[3]) == 0;
   }
 
   const Rect32 rect_;
