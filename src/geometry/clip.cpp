@@ -213,18 +213,20 @@ bool clip_Polygon(std::span<const Point32> points, const CSysConverter& converte
                   std::vector<OutPoint>& out, std::size_t maximum) {
   PolygonClipper<OutPoint> clipper(rect, out);
   std::array<Point32, 256> batch;
-  for (std::size_t done = 0; done < points.size() && out.size() <= maximum; done += batch.size()) {
+  std::array<Point32, 2> ends;
+  std::size_t done = 0;
+  for (; done < points.size() && out.size() <= maximum; done += batch.size()) {
     const auto converted = std::span(batch).first(std::min(batch.size(), points.size() - done));
     xform_SysToDeviceInt(points.subspan(done, converted.size()), converted, converter);
+    if (done == 0) ends[0] = converted.front();
+    ends[1] = converted.back();
     clipper.feed(std::span<const Point32>(converted), maximum);
   }
+  if (points.empty()) return true;
+
   // A ring closes on the device when its ends meet there.
-  if (!points.empty()) {
-    std::array<Point32, 2> ends;
-    xform_SysToDeviceInt(points.first(1), std::span(ends).first(1), converter);
-    xform_SysToDeviceInt(points.last(1), std::span(ends).last(1), converter);
-    if (ends[0] == ends[1]) clipper.close();
-  }
+  if (done < points.size()) xform_SysToDeviceInt(points.last(1), std::span(ends).last(1), converter);
+  if (ends[0] == ends[1]) clipper.close();
   return out.size() <= maximum;
 }
 
