@@ -250,10 +250,16 @@ class ShortProportions {
   Integers toOrigin_;
 };
 
-// Nearly all the work of converting a detailed map. Wider registers, where the processor has them, take two points at
-// once; the arithmetic, and so every result, is the same.
-[[gnu::target_clones("avx2", "default")]] void convertShort(const ShortProportions& proportions,
-                                                            std::span<const Point32> source, std::span<Point32> target) {
+// Nearly all the work of converting a detailed map. Wider registers, where the processor has them, hold both points
+// of a pair at once; the arithmetic, and so every result, is the same.
+#if defined(__x86_64__)
+#define ZEPH_WIDER_REGISTERS_TOO [[gnu::target_clones("avx2", "default")]]
+#else
+#define ZEPH_WIDER_REGISTERS_TOO
+#endif
+
+ZEPH_WIDER_REGISTERS_TOO void convertShort(const ShortProportions& proportions, std::span<const Point32> source,
+                                           std::span<Point32> target) {
   proportions.convert(source, target);
 }
 
