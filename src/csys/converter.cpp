@@ -199,8 +199,8 @@ class ShortProportions {
     return std::bit_cast<Point32>(__builtin_convertvector(quotient, Integers) + toOrigin_);
   }
 
-  // Two points at a time, which lets the compiler convert their four numbers to and from doubles together. Inlined, so
-  // that it takes the registers of its caller.
+  // Two points at a time, which lets the compiler convert their four numbers to and from doubles together. Always
+  // inlined, so that it is built for the processor of each caller.
   [[gnu::always_inline]] void convert(std::span<const Point32> source, std::span<Point32> target) const {
     DoublePair fromOrigin, toSize, half, reciprocal, lowest, highest;
     twice(fromOrigin_, fromOrigin);
