@@ -8,7 +8,8 @@ namespace zeph {
 void fuzz(ByteSpan input) {
   const std::optional<AbbreviationTable> table = find_ParseAbbreviations(asText(input));
   if (!table) return;
-  for (std::string text : {std::string("12 Main Street Apt 4"), std::string("NORTH EAST AVENUE"), std::string(300, 'A')}) {
+  for (std::string text :
+       {std::string("12 Main Street Apt 4"), std::string("NORTH EAST AVENUE"), std::string(300, 'A')}) {
     find_RewriteAbbreviations(*table, text);
     fuzzRequire(text.size() <= kMaxFindText, "a rewrite stays within its bound");
   }

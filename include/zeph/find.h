@@ -16,7 +16,8 @@
  * folder, then beside the library) and looked up again, and may be accepted when it is spelt nearly alike. When the
  * table has house-number ranges (four numeric columns whose names begin with "FromLeft", "ToLeft", "FromRight" and
  * "ToRight", in this order, after its first column) the house is placed along its street segment, on the side of its
- * parity, 10 metres off the street. Several candidates are told apart by the regions of another layer that hold them. */
+ * parity, 10 metres off the street. Several candidates are told apart by the regions of another layer that hold them.
+ */
 
 /* The codes of a find, whose score is their sum: positive when a point was found, else negated. */
 enum {
@@ -38,24 +39,24 @@ enum {
 
   /* How one of several candidates was chosen. */
   ZEPH_FIND_UNIQUE = 0,
-  ZEPH_FIND_ONE_UNCONFIRMED = 100,     /* none lay in the region named, and there was at most one */
-  ZEPH_FIND_MANY_UNCONFIRMED = 200,    /* none lay in the region named, and there were several */
-  ZEPH_FIND_ONE_UNREFINED = 300,       /* no region was named, and there was at most one */
-  ZEPH_FIND_MANY_UNREFINED = 400,      /* no region was named, and there were several */
-  ZEPH_FIND_AMBIGUOUS = 500            /* one was chosen, but another lay in a region of that name too */
+  ZEPH_FIND_ONE_UNCONFIRMED = 100,  /* none lay in the region named, and there was at most one */
+  ZEPH_FIND_MANY_UNCONFIRMED = 200, /* none lay in the region named, and there were several */
+  ZEPH_FIND_ONE_UNREFINED = 300,    /* no region was named, and there was at most one */
+  ZEPH_FIND_MANY_UNREFINED = 400,   /* no region was named, and there were several */
+  ZEPH_FIND_AMBIGUOUS = 500         /* one was chosen, but another lay in a region of that name too */
 };
 
 /* A find record, a block of CVMemAlloc that CVInitFindInfo makes and CVReleaseFindInfo (files.h) frees. The host may
  * change the switches between the two and read the outcome of the find. */
 typedef struct ZephFindInfo {
-  uint32_t setUp;  /* 1 until the record has served its one find */
-  uint32_t table;  /* the library's number of the searched table */
-  double x, y;     /* the point found, in degrees of longitude and latitude */
-  int32_t row;     /* the row found */
-  int32_t score;   /* the sum of the three codes below; negative when nothing was found */
-  int32_t result;  /* ZEPH_FIND_EXACT to ZEPH_FIND_FUZZY */
-  int32_t range;   /* ZEPH_FIND_IN_RANGE to ZEPH_FIND_OBJECT_UNREADABLE */
-  int32_t refine;  /* ZEPH_FIND_UNIQUE to ZEPH_FIND_AMBIGUOUS */
+  uint32_t setUp;               /* 1 until the record has served its one find */
+  uint32_t table;               /* the library's number of the searched table */
+  double x, y;                  /* the point found, in degrees of longitude and latitude */
+  int32_t row;                  /* the row found */
+  int32_t score;                /* the sum of the three codes below; negative when nothing was found */
+  int32_t result;               /* ZEPH_FIND_EXACT to ZEPH_FIND_FUZZY */
+  int32_t range;                /* ZEPH_FIND_IN_RANGE to ZEPH_FIND_OBJECT_UNREADABLE */
+  int32_t refine;               /* ZEPH_FIND_UNIQUE to ZEPH_FIND_AMBIGUOUS */
   uint16_t abbreviations;       /* rewrite a text that is not found; 1 by default */
   uint16_t fuzzy;               /* accept a name spelt nearly alike (a score of 85 of 100); 0 by default */
   uint16_t nearMatch;           /* a house number in no range gives the nearest segment; 1 by default */
@@ -69,12 +70,12 @@ typedef struct ZephFindInfo {
 /* What CVFind searches. A column is named by the id of a bound column (binding.h) that names a column of the table;
  * a negative id stands for the table's first column. */
 typedef struct ZephFindRequest {
-  ZephMemHandle info;   /* from CVInitFindInfo */
+  ZephMemHandle info; /* from CVInitFindInfo */
   uint32_t unused;
-  int32_t column;       /* the column searched */
+  int32_t column;        /* the column searched */
   ZephLayer refineLayer; /* whose regions tell candidates apart, or null */
-  int32_t refineColumn; /* the column of its table that holds the region names */
-  uint16_t nearMatch;        /* these three replace the switches of the record */
+  int32_t refineColumn;  /* the column of its table that holds the region names */
+  uint16_t nearMatch;    /* these three replace the switches of the record */
   uint16_t singleCandidate;
   uint16_t abbreviations;
 } ZephFindRequest;

@@ -1,8 +1,8 @@
 // Drilldown tables: each export hands its arguments to the engine.
+#include "geodata/drilldown/drilldown.h"
 #include "api/arguments.h"
 #include "api/guard.h"
 #include "display/map/map_list.h"
-#include "geodata/drilldown/drilldown.h"
 #include "geodata/handles.h"
 #include "tables/registry/registry.h"
 #include "zeph/find.h"
@@ -43,8 +43,8 @@ ZephBool CVOpenDrillDownTables(ZephLayer layer, const char* levelId, ZephTable* 
     if (record) *record = nullptr;
     const Layer* found = layer_Find(layer);
     if (!found) return true;
-    const DrillTables tables = drill_OpenLevelTables(*found, levelId ? std::optional<std::string_view>(levelId)
-                                                                     : std::nullopt);
+    const DrillTables tables =
+        drill_OpenLevelTables(*found, levelId ? std::optional<std::string_view>(levelId) : std::nullopt);
     if (drilldown) *drilldown = handleOf(tables.drilldown);
     if (level) *level = handleOf(tables.level);
     if (record) *record = reinterpret_cast<ZephDrillLevel>(tables.record);

@@ -187,7 +187,8 @@ ZephBool CVGetFeatureIDFromKeyValue(ZephLayer layer, const char* key, int32_t* r
     if (!search) return false;
     const SearchLock held(*search);
     const TableColumn& column = table->columns.front();
-    const Value value = val_FromField(textOrEmpty(key), column.type, static_cast<std::size_t>(std::max(column.width, 1)));
+    const Value value =
+        val_FromField(textOrEmpty(key), column.type, static_cast<std::size_t>(std::max(column.width, 1)));
     KeyValue wanted = key_InitForSearch(*search);
     if (!key_SetFromColumn(wanted, value, search->decimals)) return true;
     const std::optional<RowId> hit = idx_SearchNext(*search, SearchStep::Find, &wanted);

@@ -35,28 +35,29 @@ class Drilldown : public Places {
       xform_ConvertObject(object, xform_BuildConverter(microdegrees(), mercator));
       return object;
     };
-    indexColumns(writeTable(folder / "counties", {{"name", ValueKind::Text, 10}, {"code", ValueKind::Text, 4}},
-                            {{{"Alpha", "K1"}, projected(square(0, 0, 5))}, {{"Beta", "K2"}, projected(square(5, 0, 5))}},
-                            mercator),
-                 {1});
-    const std::string path = folder.write(
-        "drill.tab",
-        "!table\n!version 300\nDefinition Table\nType NATIVE\nFields 3\nid char (10);\nlevel char (10);\n"
-        "caption char (20);\nbegin_metadata\n\"\\IsDrilldown\" = \"TRUE\"\n"
-        "\"\\DDMap\\HierarchyManager\\InitialLevel\" = \"country\"\n"
-        "\"\\DDMap\\ComponentMaps\\A\\File\" = \"countries.tab\"\n"
-        "\"\\DDMap\\ComponentMaps\\A\\LevelID\" = \"Country\"\n"
-        "\"\\DDMap\\ComponentMaps\\A\\FeatureCaptionCol\" = \"2\"\n"
-        "\"\\DDMap\\ComponentMaps\\B\\File\" = \"missing.tab\"\n"
-        "\"\\DDMap\\ComponentMaps\\B\\LevelID\" = \"Missing\"\n"
-        "\"\\DDMap\\ComponentMaps\\C\\File\" = \"states\"\n"
-        "\"\\DDMap\\ComponentMaps\\C\\LevelID\" = \"State\"\n"
-        "\"\\DDMap\\ComponentMaps\\C\\FeatureIDCol\" = \"-2\"\n"
-        "\"\\DDMap\\ComponentMaps\\C\\FeatureCaptionCol\" = \"2\"\n"
-        "\"\\DDMap\\ComponentMaps\\D\\File\" = \"counties.tab\"\n"
-        "\"\\DDMap\\ComponentMaps\\D\\LevelID\" = \"County\"\n"
-        "\"\\DDMap\\ComponentMaps\\D\\FeatureIDCol\" = \"2\"\n"
-        "end_metadata\n");
+    indexColumns(
+        writeTable(folder / "counties", {{"name", ValueKind::Text, 10}, {"code", ValueKind::Text, 4}},
+                   {{{"Alpha", "K1"}, projected(square(0, 0, 5))}, {{"Beta", "K2"}, projected(square(5, 0, 5))}},
+                   mercator),
+        {1});
+    const std::string path =
+        folder.write("drill.tab",
+                     "!table\n!version 300\nDefinition Table\nType NATIVE\nFields 3\nid char (10);\nlevel char (10);\n"
+                     "caption char (20);\nbegin_metadata\n\"\\IsDrilldown\" = \"TRUE\"\n"
+                     "\"\\DDMap\\HierarchyManager\\InitialLevel\" = \"country\"\n"
+                     "\"\\DDMap\\ComponentMaps\\A\\File\" = \"countries.tab\"\n"
+                     "\"\\DDMap\\ComponentMaps\\A\\LevelID\" = \"Country\"\n"
+                     "\"\\DDMap\\ComponentMaps\\A\\FeatureCaptionCol\" = \"2\"\n"
+                     "\"\\DDMap\\ComponentMaps\\B\\File\" = \"missing.tab\"\n"
+                     "\"\\DDMap\\ComponentMaps\\B\\LevelID\" = \"Missing\"\n"
+                     "\"\\DDMap\\ComponentMaps\\C\\File\" = \"states\"\n"
+                     "\"\\DDMap\\ComponentMaps\\C\\LevelID\" = \"State\"\n"
+                     "\"\\DDMap\\ComponentMaps\\C\\FeatureIDCol\" = \"-2\"\n"
+                     "\"\\DDMap\\ComponentMaps\\C\\FeatureCaptionCol\" = \"2\"\n"
+                     "\"\\DDMap\\ComponentMaps\\D\\File\" = \"counties.tab\"\n"
+                     "\"\\DDMap\\ComponentMaps\\D\\LevelID\" = \"County\"\n"
+                     "\"\\DDMap\\ComponentMaps\\D\\FeatureIDCol\" = \"2\"\n"
+                     "end_metadata\n");
     table = tab_OpenTable(path);
     EXPECT_TRUE(table) << err_GetText();
     layer = &drawn.add(*table);

@@ -7,6 +7,8 @@
 #include "geodata/find/find.h"
 #include "geodata/find/fuzzy_score.h"
 #include "places.h"
+#include "support/maps.h"
+#include "tables/lifecycle/open.h"
 
 namespace zeph::test {
 namespace {
@@ -30,9 +32,12 @@ TEST(FindWords, SplitsLeadingHouseNumbers) {
     const char* text;
     const char* rest;
     std::int64_t number;
-  } cases[] = {{"123 MAIN ST", "MAIN ST", 123}, {"123A MAIN ST", "MAIN ST", 123},
-               {"12-14 MAIN ST", "MAIN ST", 12}, {"  7   OAK", "OAK", 7},
-               {"42", "42", 0},                  {"MAIN ST", "MAIN ST", 0}};
+  } cases[] = {{"123 MAIN ST", "MAIN ST", 123},
+               {"123A MAIN ST", "MAIN ST", 123},
+               {"12-14 MAIN ST", "MAIN ST", 12},
+               {"  7   OAK", "OAK", 7},
+               {"42", "42", 0},
+               {"MAIN ST", "MAIN ST", 0}};
   for (const auto& c : cases) {
     std::string text = c.text;
     std::int64_t number = 0;
@@ -55,11 +60,16 @@ TEST(FindWords, RewritesByTheFourSections) {
   const struct {
     const char *text, *rewritten;
     bool changed;
-  } cases[] = {{"12 Main Street", "12 Main St", true},     {"STREETS", "STREETS", false},
-               {"EDINBURGH ROAD", "EDINBG ROAD", true},     {"HIGH ST APT 4", "HIGH ST", true},
-               {"CAPTAIN ST", "CAPTAIN ST", false},         {"OAKXX LANE", "OAK", true},
-               {"NORTH EAST ROAD", "NE ROAD", true},        {"A LOOSE END", "A", true},
-               {"AVENUE", "AVENUE", false},                 {"SKIPPED", "SKIPPED", false}};
+  } cases[] = {{"12 Main Street", "12 Main St", true},
+               {"STREETS", "STREETS", false},
+               {"EDINBURGH ROAD", "EDINBG ROAD", true},
+               {"HIGH ST APT 4", "HIGH ST", true},
+               {"CAPTAIN ST", "CAPTAIN ST", false},
+               {"OAKXX LANE", "OAK", true},
+               {"NORTH EAST ROAD", "NE ROAD", true},
+               {"A LOOSE END", "A", true},
+               {"AVENUE", "AVENUE", false},
+               {"SKIPPED", "SKIPPED", false}};
   for (const auto& c : cases) {
     std::string text = c.text;
     EXPECT_EQ(find_RewriteAbbreviations(*table, text), c.changed) << c.text;
@@ -134,8 +144,11 @@ class FindOnMap : public Places {
     ZephMemHandle handle = CVInitFindInfo(layer ? layer : streets);
     auto& info = *static_cast<ZephFindInfo*>(handle);
     if (adjust) adjust(info);
-    const ZephFindRequest request = {.info = handle, .column = -1, .nearMatch = info.nearMatch,
-                                     .singleCandidate = info.singleCandidate, .abbreviations = info.abbreviations};
+    const ZephFindRequest request = {.info = handle,
+                                     .column = -1,
+                                     .nearMatch = info.nearMatch,
+                                     .singleCandidate = info.singleCandidate,
+                                     .abbreviations = info.abbreviations};
     Found found{};
     found.score = CVFind(map, text, nullptr, &found.y, &found.x, &found.row, &request);
     found.info = *static_cast<ZephFindInfo*>(handle);
@@ -158,10 +171,7 @@ TEST_F(FindOnMap, CodesOfTheResult) {
       {"250 MAIN ST", 21},     // between the blocks: the nearest one
       {"900 MAIN ST", 31},     // beyond the street
       {"MAIN ST", 41},         // no number, with ranges
-      {"KING ST", -3},
-      {"   ", -4},
-      {"MAIN ST && OAK AVE", 1},
-      {"ELM ST && OAK AVE", -51},
+      {"KING ST", -3},        {"   ", -4}, {"MAIN ST && OAK AVE", 1}, {"ELM ST && OAK AVE", -51},
   };
   for (const auto& c : cases) EXPECT_EQ(find(c.text).score, c.score) << c.text;
 }
@@ -194,11 +204,10 @@ TEST_F(FindOnMap, NearSpellingsNeedFuzzyMatching) {
 }
 
 TEST_F(FindOnMap, NamesWithoutRangesGiveTheirRow) {
-  const std::string path = indexColumns(writeTable(folder / "places", {{"name", ValueKind::Text, 10}},
-                                                   {{{"Newport"}, town(5, 5)},
-                                                    {{"Wick"}, town(25, 5)},
-                                                    {{"Newport"}, town(15, 5)}}),
-                                        {0});
+  const std::string path =
+      indexColumns(writeTable(folder / "places", {{"name", ValueKind::Text, 10}},
+                              {{{"Newport"}, town(5, 5)}, {{"Wick"}, town(25, 5)}, {{"Newport"}, town(15, 5)}}),
+                   {0});
   char alias[ZEPH_ALIAS_SIZE];
   ASSERT_TRUE(CVOpenTable(path.c_str(), alias, sizeof alias));
   ZephLayer places = nullptr;
@@ -215,6 +224,48 @@ TEST_F(FindOnMap, NamesWithoutRangesGiveTheirRow) {
   EXPECT_EQ(row, 2);
   EXPECT_TRUE(CVGetFeatureIDFromKeyValue(places, "Ayr", &row));
   EXPECT_EQ(row, -1);
+}
+
+}  // namespace
+}  // namespace zeph::test
+
+namespace zeph::test {
+namespace {
+
+// The regions lie under the towns; Newport is in the West.
+class InfoTool : public Places {
+ protected:
+  InfoTool() {
+    regions = &drawn.add(*TableRef(tab_OpenTable(writeRegions())));
+    towns = &drawn.add(*TableRef(tab_OpenTable(writeTowns())), true);
+    drawn.project(microdegrees());
+    drawn.show({0, 0, 30, 10});
+    drawn.draw();
+  }
+
+  std::pair<ZephBool, std::string> infoAt(PointD lonLat, Layer& layer, std::uint32_t column = 0,
+                                          bool boundOnly = false) {
+    const PointD at = drawn.toWindow(lonLat);
+    char text[32] = "untouched";
+    const ZephBool found = CVGetFeatureInfoAtPoint(drawn, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y),
+                                                   layer.handle, column, boundOnly, text, sizeof text);
+    return {found, text};
+  }
+
+  TestMap drawn{300, 100};
+  Layer* regions = nullptr;
+  Layer* towns = nullptr;
+};
+
+TEST_F(InfoTool, GivesTheLabelOfTheFeatureOfThatLayerOnly) {
+  towns->setFlags(LayerFlags::Selectable, false);
+  EXPECT_EQ(infoAt({12, 8}, *regions), std::pair(ZephBool{1}, std::string("Middle")));
+  EXPECT_EQ(infoAt({5, 5}, *regions).second, "West") << "the town on top is passed over";
+  EXPECT_EQ(infoAt({5, 5}, *towns).first, 1);
+  EXPECT_EQ(infoAt({12, 8}, *towns).first, 0) << "no town there";
+  EXPECT_EQ(infoAt({12, 8}, *regions, 9, true).first, 0) << "no bound column of that id";
+  EXPECT_FALSE(has(towns->flags, LayerFlags::Selectable));
+  EXPECT_TRUE(has(regions->flags, LayerFlags::Selectable));
 }
 
 }  // namespace

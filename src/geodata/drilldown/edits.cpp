@@ -57,8 +57,8 @@ bool copyFeature(DrillEditContext& context, RowId row) {
                                      : 0;
   const std::string levelId(str_Truncate(context.record->levelId, levelWidth));
   std::vector<FieldText> fields;
-  for (const FieldText field : {FieldText{kIdColumn, id}, FieldText{kLevelColumn, levelId},
-                                FieldText{kCaptionColumn, caption}}) {
+  for (const FieldText field :
+       {FieldText{kIdColumn, id}, FieldText{kLevelColumn, levelId}, FieldText{kCaptionColumn, caption}}) {
     if (field.column < tab_GetMainDescriptor(drilldown)->columnDefs.size()) fields.push_back(field);
   }
   return tab_AddRow(drilldown, fields, object).has_value();
@@ -182,8 +182,8 @@ bool drill_Reset(std::string_view levelId, DrillEditContext& context) {
 }
 
 bool drill_LoadInitialLevel(TableRecord& table) {
-  DrillLevel* level = table.drillRecord.initialLevel.empty() ? nullptr
-                                                             : drill_FindLevel(table, table.drillRecord.initialLevel);
+  DrillLevel* level =
+      table.drillRecord.initialLevel.empty() ? nullptr : drill_FindLevel(table, table.drillRecord.initialLevel);
   return !level || fillWithLevel(table, *level);
 }
 

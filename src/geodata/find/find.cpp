@@ -43,7 +43,8 @@ void chooseRangeFields(FindRun& run) {
   for (std::size_t i = 0; i < 4; ++i) {
     const ColumnDef& def = base->columnDefs[first + i];
     const std::string_view prefix = res_GetString(names[i]);
-    if (!isNumericKind(def.type) || !str_EqualNoCaseN(def.name, prefix, prefix.size()) || def.name.size() < prefix.size()) {
+    if (!isNumericKind(def.type) || !str_EqualNoCaseN(def.name, prefix, prefix.size()) ||
+        def.name.size() < prefix.size()) {
       return;
     }
   }
@@ -120,8 +121,8 @@ void splitCrossing(FindRun& run) {
   const std::size_t first = run.text.find(kCrossing);
   if (first == std::string::npos) return;
   const std::size_t last = run.text.rfind(kCrossing);
-  run.second = std::string(str_Truncate(str_TrimLeft(std::string_view(run.text).substr(last + kCrossing.size())),
-                                        kMaxSecondName));
+  run.second = std::string(
+      str_Truncate(str_TrimLeft(std::string_view(run.text).substr(last + kCrossing.size())), kMaxSecondName));
   run.text = std::string(str_TrimRight(std::string_view(run.text).substr(0, first)));
   run.intersection = 1;
 }

@@ -97,8 +97,7 @@ bool find_InRange(std::int64_t number, const std::int64_t (&range)[2]);
 
 // Where along a street segment a house lies, 10 metres to its side; the reference point on side 0 and for objects
 // other than lines and polylines.
-Point32 find_PlaceHouse(const MapObject& object, std::int64_t number, const HouseRanges& ranges,
-                        const CoordSys& csys);
+Point32 find_PlaceHouse(const MapObject& object, std::int64_t number, const HouseRanges& ranges, const CoordSys& csys);
 
 // The percentage of the way along the segment from its first point.
 int find_HousePercentage(std::int64_t number, const HouseRanges& ranges, int side);

@@ -39,7 +39,8 @@ Point32 along(Point32 from, Point32 to, std::int64_t share, std::int64_t whole) 
 // The segment of a polyline, counted over all its sections, with the share of the way along it.
 std::optional<std::pair<Point32, Point32>> polylineSegment(const MapObject& object, int percentage, Point32& at) {
   std::int64_t segments = 0;
-  for (const ObjectSection& section : object.coords.sections) segments += std::max<std::int64_t>(0, section.pointCount - 1);
+  for (const ObjectSection& section : object.coords.sections)
+    segments += std::max<std::int64_t>(0, section.pointCount - 1);
   if (segments == 0) return std::nullopt;
   std::int64_t k = segments * percentage / 100;
   std::int64_t rest = segments * percentage % 100;
@@ -122,8 +123,7 @@ int find_HousePercentage(std::int64_t number, const HouseRanges& ranges, int sid
   return static_cast<int>(std::clamp<std::int64_t>(percentage, 0, 100));
 }
 
-Point32 find_PlaceHouse(const MapObject& object, std::int64_t number, const HouseRanges& ranges,
-                        const CoordSys& csys) {
+Point32 find_PlaceHouse(const MapObject& object, std::int64_t number, const HouseRanges& ranges, const CoordSys& csys) {
   const int side = find_HouseSide(number, ranges);
   if (side == 0 || (object.kind() != ObjType::Line && object.kind() != ObjType::Polyline)) {
     return obj_GetRefPoint(object);
