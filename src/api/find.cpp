@@ -166,7 +166,9 @@ ZephMemHandle CVInitFindInfo(ZephLayer layer) {
   });
 }
 
-ZephBool CVSetFindInfo(ZephMemHandle /*info*/) { return 1; }
+ZephBool CVSetFindInfo(ZephMemHandle /*info*/) {
+  return guarded([] { return ZephBool{1}; });
+}
 
 int32_t CVFind(ZephMap map, const char* text, const char* refineText, double* y, double* x, int32_t* row,
                const ZephFindRequest* request) {

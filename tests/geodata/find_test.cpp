@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "frame/errors.h"
 #include "geodata/find/abbreviations.h"
@@ -256,6 +258,33 @@ class InfoTool : public Places {
   Layer* regions = nullptr;
   Layer* towns = nullptr;
 };
+
+// There is a Newport in the West and one in the Middle.
+TEST_F(InfoTool, RegionsTellCandidatesApart) {
+  const TableRef names(tab_OpenTable(
+      indexColumns(writeTable(folder / "names", {{"name", ValueKind::Text, 10}},
+                              {{{"Newport"}, town(5, 5)}, {{"Newport"}, town(15, 5)}, {{"Wick"}, town(25, 5)}}),
+                   {0})));
+  const ZephLayer layer = drawn.add(*names).handle;
+  const auto find = [&](const char* region) {
+    ZephMemHandle info = CVInitFindInfo(layer);
+    const ZephFindRequest request = {.info = info,
+                                     .column = -1,
+                                     .refineLayer = regions->handle,
+                                     .refineColumn = -1,
+                                     .nearMatch = 1,
+                                     .singleCandidate = 1};
+    double x = 0, y = 0;
+    std::int32_t row = 0;
+    const int score = CVFind(drawn, "Newport", region, &y, &x, &row, &request);
+    CVReleaseFindInfo(&info);
+    return std::tuple(score, std::round(x), row);
+  };
+  EXPECT_EQ(find("middle"), std::tuple(1, 15.0, 2));
+  EXPECT_EQ(find("West"), std::tuple(1, 5.0, 1));
+  EXPECT_EQ(std::get<0>(find("East")), -201) << "neither lies in the East";
+  EXPECT_EQ(std::get<0>(find(nullptr)), -401) << "no region named";
+}
 
 TEST_F(InfoTool, GivesTheLabelOfTheFeatureOfThatLayerOnly) {
   towns->setFlags(LayerFlags::Selectable, false);
