@@ -34,8 +34,8 @@ void chooseRangeFields(FindRun& run) {
   TableRecord& table = *run.table;
   TableDescriptor* base = tab_GetObjectDescriptor(table);
   std::size_t first = 1;
-  if (table.sources.size() >= 2 && table.objectTable == 2) {
-    base = table.bases.size() >= 2 ? table.bases[1].get() : nullptr;
+  if (table.bases.size() >= 2 && table.objectTable == 2) {
+    base = table.bases[1].get();
     first = 0;
   }
   if (!base || base->columnDefs.size() < first + 4) return;
