@@ -82,9 +82,11 @@ std::int32_t runFind(MapInstance& map, const char* text, const char* refineText,
 }
 
 std::optional<std::string> boundText(const Layer& layer, const PickHit& hit, std::uint32_t id) {
+  // Only stored host columns have side columns; the field of another kind counts something else.
   const BoundColumn* bound = bind_FindColumn(layer.map.boundColumns, id);
   TableDescriptor* base = layer.descriptor;
-  if (!bound || bound->field < 0 || !base || static_cast<std::size_t>(bound->field) >= base->sideColumns.size()) {
+  if (!bound || bound->kind != BoundKind::Host || bound->hostFetch || bound->field < 0 || !base ||
+      static_cast<std::size_t>(bound->field) >= base->sideColumns.size()) {
     return std::nullopt;
   }
   SideColumn& side = *base->sideColumns[static_cast<std::size_t>(bound->field)];

@@ -286,6 +286,24 @@ TEST_F(InfoTool, RegionsTellCandidatesApart) {
   EXPECT_EQ(std::get<0>(find(nullptr)), -401) << "no region named";
 }
 
+// The towns' first column holds numbers: their names are found through a bound column that names the second.
+TEST_F(InfoTool, SearchesTheColumnThatABoundColumnNames) {
+  const OwnedGeoTable geotable = openGeoTable(folder / "towns.tab");
+  ASSERT_TRUE(CVAddCVDataColumn(drawn, 7, geotable.get(), 2, "name", 0)) << err_GetText();
+  const auto find = [&](std::int32_t column) {
+    ZephMemHandle info = CVInitFindInfo(towns->handle);
+    const ZephFindRequest request = {.info = info, .column = column, .singleCandidate = 1};
+    std::int32_t row = 0;
+    double x = 0, y = 0;
+    const int score = CVFind(drawn, "Wick", nullptr, &y, &x, &row, &request);
+    CVReleaseFindInfo(&info);
+    return std::pair(score, row);
+  };
+  EXPECT_EQ(find(7), std::pair(1, 4));
+  EXPECT_EQ(find(8).first, 0) << "no such bound column";
+  EXPECT_EQ(find(-1).first, -3) << "the first column holds no Wick";
+}
+
 TEST_F(InfoTool, GivesTheLabelOfTheFeatureOfThatLayerOnly) {
   towns->setFlags(LayerFlags::Selectable, false);
   EXPECT_EQ(infoAt({12, 8}, *regions), std::pair(ZephBool{1}, std::string("Middle")));
@@ -295,6 +313,20 @@ TEST_F(InfoTool, GivesTheLabelOfTheFeatureOfThatLayerOnly) {
   EXPECT_EQ(infoAt({12, 8}, *regions, 9, true).first, 0) << "no bound column of that id";
   EXPECT_FALSE(has(towns->flags, LayerFlags::Selectable));
   EXPECT_TRUE(has(regions->flags, LayerFlags::Selectable));
+}
+
+// The host's numbers for two of the regions, summed into a stored column.
+TEST_F(InfoTool, GivesTheBoundValueOfTheFeature) {
+  const OwnedGeoTable geotable = openGeoTable(folder / "regions.tab");
+  const HostData data(drawn, {{"West", "12.5"}, {"Middle", "3"}});
+  ASSERT_TRUE(CVAddDynamicColumn(drawn, 2, 1, 0, "amount", ZEPH_COMBINE_SUM, 0));
+  ASSERT_TRUE(CVBindLayer(drawn, geotable.get(), nullptr, nullptr, 1, 0, nullptr, 0, 0, nullptr, ZEPH_BIND_MATCH))
+      << err_GetText();
+
+  EXPECT_EQ(infoAt({5, 5}, *regions, 2, true), std::pair(ZephBool{1}, std::string("12.5")));
+  EXPECT_EQ(infoAt({12, 8}, *regions, 2), std::pair(ZephBool{1}, std::string("3")));
+  EXPECT_EQ(infoAt({25, 5}, *regions, 2).first, 0) << "no value, and the column is bound";
+  EXPECT_EQ(infoAt({25, 5}, *regions, 3).second, "East") << "no such column: the label";
 }
 
 }  // namespace
