@@ -105,10 +105,15 @@ void TextLine::render(DevicePoint origin, Edges edges, const DeviceRect& clip, P
 }
 
 void TextLine::blend(Bitmap& bitmap, const DeviceRect& clip, DevicePoint origin, Rgb colour) const {
+  const std::uint32_t solid = Bitmap::kOpaque | (colour & 0xFFFFFF);  // what a full coverage blends to
   render(origin, Edges::Smooth, clip, [&](int x, int y, std::span<const std::uint8_t> row) {
     std::uint32_t* pixel = &bitmap.trueRow(y)[x];
     for (const std::uint8_t coverage : row) {
-      if (coverage != 0) *pixel = blended(*pixel, colour, coverage);
+      if (coverage == 0xFF) {
+        *pixel = solid;
+      } else if (coverage != 0) {
+        *pixel = blended(*pixel, colour, coverage);
+      }
       ++pixel;
     }
   });
