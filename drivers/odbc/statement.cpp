@@ -87,6 +87,24 @@ void Statement::describe() {
   show(newest_);
   record_.columnCount = count;
   if (count > 0) record_.columns = columns_.data();
+  bindNumbers();
+}
+
+// Values that are read with SQLGetData must come after the last bound column, so only the leading numbers are bound.
+void Statement::bindNumbers() {
+  handle_.check(SQLFreeStmt(handle_, SQL_UNBIND));
+  std::size_t count = 0;
+  while (count < shapes_.size() && holdsNumber(shapes_[count].type) && shapes_[count].type != ZEPH_SRV_LOGICAL) ++count;
+  numberSlots_.assign(count, {});
+  for (std::size_t i = 0; i < count; ++i) {
+    NumberSlot& slot = numberSlots_[i];
+    const auto column = static_cast<SQLUSMALLINT>(i + 1);
+    if (connection_.isPostgres()) {
+      handle_.check(SQLBindCol(handle_, column, SQL_C_CHAR, slot.text, sizeof slot.text, &slot.length));
+    } else {
+      handle_.check(SQLBindCol(handle_, column, SQL_C_DOUBLE, &slot.number, sizeof slot.number, &slot.length));
+    }
+  }
 }
 
 ColumnShape Statement::describeColumn(SQLUSMALLINT column) const {
@@ -223,7 +241,9 @@ void Statement::readCell(SQLUSMALLINT column, std::uint8_t type, Cell& cell) con
     cell.length = readBytes(column, SQL_C_CHAR, cell.bytes) ? std::int32_t{sizeof cell.number} : ZEPH_SRV_NULL;
     cell.number = cell.bytes.find_first_of("123456789-tTyY") == 0;
   } else if (holdsNumber(type)) {
-    cell.length = readNumber(column, cell.number) ? std::int32_t{sizeof cell.number} : ZEPH_SRV_NULL;
+    const bool present = column <= numberSlots_.size() ? takeNumber(numberSlots_[column - 1], cell.number)
+                                                       : readNumber(column, cell.number);
+    cell.length = present ? std::int32_t{sizeof cell.number} : ZEPH_SRV_NULL;
   } else {
     const bool binary = type == ZEPH_SRV_BINARY;
     const bool present = readBytes(column, binary ? SQL_C_BINARY : SQL_C_CHAR, cell.bytes);
@@ -242,13 +262,26 @@ bool Statement::readNumber(SQLUSMALLINT column, double& number) const {
     return length != SQL_NULL_DATA;
   }
 
-  // PostgreSQL sends numbers as text, and its driver is slow to convert them. It may put in the locale's comma.
-  char text[400];
-  handle_.check(SQLGetData(handle_, column, SQL_C_CHAR, text, sizeof text, &length));
-  if (length == SQL_NULL_DATA) return false;
-  char* const end = text + std::clamp<SQLLEN>(length, 0, sizeof text - 1);
-  std::replace(text, end, ',', '.');
-  if (std::from_chars(text, end, number).ec != std::errc()) throw Error{"A number from the server cannot be read."};
+  // PostgreSQL sends numbers as text, and its driver is slow to convert them.
+  NumberSlot slot;
+  handle_.check(SQLGetData(handle_, column, SQL_C_CHAR, slot.text, sizeof slot.text, &slot.length));
+  return takeNumber(slot, number);
+}
+
+bool Statement::takeNumber(const NumberSlot& slot, double& number) const {
+  number = 0;
+  if (slot.length == SQL_NULL_DATA) return false;
+  if (!connection_.isPostgres()) {
+    number = slot.number;
+    return true;
+  }
+  // The driver may put in the locale's comma.
+  char text[sizeof slot.text];
+  const std::size_t length = std::clamp<SQLLEN>(slot.length, 0, sizeof text - 1);
+  std::replace_copy(slot.text, slot.text + length, text, ',', '.');
+  if (std::from_chars(text, text + length, number).ec != std::errc()) {
+    throw Error{"A number from the server cannot be read."};
+  }
   return true;
 }
 

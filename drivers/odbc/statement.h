@@ -43,6 +43,13 @@ class Statement {
   };
   using Row = std::vector<Cell>;
 
+  // Where SQLFetch itself leaves a number column of the leading run, which costs less than asking for each value.
+  struct NumberSlot {
+    double number = 0;
+    char text[400] = {};  // PostgreSQL's numbers come as text.
+    SQLLEN length = 0;
+  };
+
   void describe();
   ColumnShape describeColumn(SQLUSMALLINT column) const;
   bool isWholeKey(SQLUSMALLINT column) const;
@@ -55,6 +62,8 @@ class Statement {
   void readRow();
   void readCell(SQLUSMALLINT column, std::uint8_t type, Cell& cell) const;
   bool readNumber(SQLUSMALLINT column, double& number) const;
+  bool takeNumber(const NumberSlot& slot, double& number) const;
+  void bindNumbers();
   bool readBytes(SQLUSMALLINT column, SQLSMALLINT as, std::string& bytes) const;
   void show(Row& row);
 
@@ -63,7 +72,9 @@ class Statement {
   Handle handle_;
   std::vector<ColumnShape> shapes_;
   std::vector<ZephSrvBoundColumn> columns_;
-  std::map<std::int32_t, SQLLEN> parameterLengths_;  // ODBC keeps their addresses.
+  // ODBC keeps the addresses of these two.
+  std::vector<NumberSlot> numberSlots_;
+  std::map<std::int32_t, SQLLEN> parameterLengths_;
   std::string lastName_;
 
   Row newest_;

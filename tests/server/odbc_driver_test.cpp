@@ -64,6 +64,15 @@ TEST_P(OdbcDriver, WritesAndFetchesEveryTypeAndNull) {
     EXPECT_EQ(srv_GetColumnLength(*statement, i + 1), ZEPH_SRV_NULL);
     EXPECT_FALSE(val_ToLogical(columns[i].value)) << columns[i].name;
   }
+
+  // Numbers that lead the row are read another way than those after a text.
+  const Statement numbersFirst = srv_Execute(*connection, "SELECT f, i, c, s FROM t ORDER BY id");
+  ASSERT_TRUE(numbersFirst && srv_Fetch(*numbersFirst)) << err_GetText();
+  EXPECT_EQ(srv_GetNumber(*numbersFirst, 1), 1.25e-20);
+  EXPECT_EQ(srv_GetNumber(*numbersFirst, 2), -2000000000);
+  EXPECT_EQ(srv_GetNumber(*numbersFirst, 4), -5);
+  ASSERT_TRUE(srv_Fetch(*numbersFirst) && !srv_AtEnd(*numbersFirst));
+  for (const int column : {1, 2, 4}) EXPECT_EQ(srv_GetColumnLength(*numbersFirst, column), ZEPH_SRV_NULL);
 }
 
 TEST_P(OdbcDriver, CarriesAMegabyteBothWays) {

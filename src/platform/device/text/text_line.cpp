@@ -28,6 +28,23 @@ std::uint32_t blended(std::uint32_t below, Rgb colour, std::uint32_t coverage) {
   return Bitmap::kOpaque | mix(0xFF00FF) | mix(0x00FF00);
 }
 
+constexpr int kRowsAhead = 8;
+
+// Starts loading the cache line of `address`. GCC drops __builtin_prefetch once it has inlined the painter.
+void prefetchLine(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+  __builtin_prefetch(address);
+#endif
+}
+
+// A painter that can ask for the rows it will paint before it paints them.
+template <class PaintRow>
+concept Prefetching = requires(const PaintRow& painter) {
+  painter.prefetch(0, 0, 0);
+};
+
 }  // namespace
 
 TextLine::TextLine(ScaledFont& font, std::string_view text, const Options& options)
@@ -80,7 +97,16 @@ void TextLine::render(DevicePoint origin, Edges edges, const DeviceRect& clip, P
     const int top = area.top + placed.offset.y;
     const DeviceRect visible = clip.intersection({left, top, left + area.width(), top + area.height()});
     if (visible.empty()) return;
+    // The rows of a small glyph lie far apart in memory: ask for the next ones while painting this one, rather than
+    // wait for each in turn.
+    const auto prefetch = [&](int y) {
+      if constexpr (Prefetching<PaintRow>) {
+        if (y < visible.bottom) paintRow.prefetch(visible.left, y, visible.width());
+      }
+    };
+    for (int ahead = 0; ahead < kRowsAhead; ++ahead) prefetch(visible.top + ahead);
     for (int y = visible.top; y < visible.bottom; ++y) {
+      prefetch(y + kRowsAhead);
       const std::size_t start = static_cast<std::size_t>(y - top) * area.width() + (visible.left - left);
       paintRow(visible.left, y, std::span(placed.coverage.values).subspan(start, visible.width()));
     }
@@ -105,13 +131,28 @@ void TextLine::render(DevicePoint origin, Edges edges, const DeviceRect& clip, P
 }
 
 void TextLine::blend(Bitmap& bitmap, const DeviceRect& clip, DevicePoint origin, Rgb colour) const {
-  render(origin, Edges::Smooth, clip, [&](int x, int y, std::span<const std::uint8_t> row) {
-    std::uint32_t* pixel = &bitmap.trueRow(y)[x];
-    for (const std::uint8_t coverage : row) {
-      if (coverage != 0) *pixel = blended(*pixel, colour, coverage);
-      ++pixel;
+  struct Blender {
+    void prefetch(int x, int y, int width) const {
+      const std::uint32_t* const row = &bitmap.trueRow(y)[x];
+      prefetchLine(row);
+      prefetchLine(row + width - 1);
     }
-  });
+    void operator()(int x, int y, std::span<const std::uint8_t> row) const {
+      std::uint32_t* pixel = &bitmap.trueRow(y)[x];
+      for (const std::uint8_t coverage : row) {
+        if (coverage == 0xFF) {
+          *pixel = solid;
+        } else if (coverage != 0) {
+          *pixel = blended(*pixel, colour, coverage);
+        }
+        ++pixel;
+      }
+    }
+    Bitmap& bitmap;
+    Rgb colour;
+    std::uint32_t solid;  // what a full coverage blends to
+  };
+  render(origin, Edges::Smooth, clip, Blender{bitmap, colour, Bitmap::kOpaque | (colour & 0xFFFFFF)});
 }
 
 void TextLine::fill(Painter& painter, DevicePoint origin) const {
