@@ -24,6 +24,7 @@ TEST(FindWords, FuzzyScoresWordByWord) {
   } cases[] = {{"MAN STREET", "MAIN STREET", 94},
                {"Main Street", "MAIN STREET", 100},
                {"OAK AVENUE", "AVENUE OAK", 90},
+               {"XY QQ", "AB XY", 50},  // QQ has nothing in common with AB, so no order is broken
                {"MAIN", "", 0},
                {" .,;", "MAIN", 0}};
   for (const auto& c : cases) EXPECT_EQ(find_FuzzyScore(c.a, c.b), c.score) << c.a << " / " << c.b;
