@@ -229,6 +229,28 @@ TEST_F(FindOnMap, NamesWithoutRangesGiveTheirRow) {
   EXPECT_EQ(row, -1);
 }
 
+// Ranges need all four columns after the name: three are only columns of the table.
+TEST_F(FindOnMap, ThreeRangeColumnsAreNoRanges) {
+  const std::string path =
+      indexColumns(writeTable(folder / "short",
+                              {{"name", ValueKind::Text, 20},
+                               {"FromLeft", ValueKind::Integer},
+                               {"ToLeft", ValueKind::Integer},
+                               {"FromRight", ValueKind::Integer}},
+                              {{{"MAIN ST", 101, 199, 100}, obj_NewLine({0, 0}, {kDegree, 0})}}),
+                   {0});
+  char alias[ZEPH_ALIAS_SIZE];
+  ASSERT_TRUE(CVOpenTable(path.c_str(), alias, sizeof alias));
+  ZephLayer layer = nullptr;
+  ASSERT_TRUE(CVAddLayer(map, alias, &layer, 0));
+  const Found found = find("124 MAIN ST", {}, layer);
+  EXPECT_EQ(found.score, -3) << "the number is part of the name";
+  EXPECT_EQ(found.info.streetRange, 0);
+  const Found street = find("MAIN ST", {}, layer);
+  EXPECT_EQ(street.score, 1);
+  EXPECT_EQ(street.row, 1);
+}
+
 }  // namespace
 }  // namespace zeph::test
 
@@ -314,6 +336,10 @@ TEST_F(InfoTool, GivesTheLabelOfTheFeatureOfThatLayerOnly) {
   EXPECT_EQ(infoAt({12, 8}, *regions, 9, true).first, 0) << "no bound column of that id";
   EXPECT_FALSE(has(towns->flags, LayerFlags::Selectable));
   EXPECT_TRUE(has(regions->flags, LayerFlags::Selectable));
+
+  regions->displayMode = DisplayMode::Hidden;
+  EXPECT_EQ(infoAt({12, 8}, *regions).second, "Middle") << "a hidden layer takes part";
+  EXPECT_EQ(regions->displayMode, DisplayMode::Hidden);
 }
 
 // The host's numbers for two of the regions, summed into a stored column.
