@@ -229,6 +229,28 @@ TEST_F(FindOnMap, NamesWithoutRangesGiveTheirRow) {
   EXPECT_EQ(row, -1);
 }
 
+// A segment whose odd side has no numbers: its empty ends count as 0.
+TEST_F(FindOnMap, EmptyRangeEndsCountAsNought) {
+  const std::string path = indexColumns(writeTable(folder / "pine",
+                                                   {{"name", ValueKind::Text, 20},
+                                                    {"FromLeft", ValueKind::Float},
+                                                    {"ToLeft", ValueKind::Float},
+                                                    {"FromRight", ValueKind::Float},
+                                                    {"ToRight", ValueKind::Float}},
+                                                   {{{"PINE ST", kNoNumber, kNoNumber, 100, 198},
+                                                     obj_NewLine({0, 0}, {kDegree, 0})}}),
+                                        {0});
+  char alias[ZEPH_ALIAS_SIZE];
+  ASSERT_TRUE(CVOpenTable(path.c_str(), alias, sizeof alias));
+  ZephLayer layer = nullptr;
+  ASSERT_TRUE(CVAddLayer(map, alias, &layer, 0));
+  const struct {
+    const char* text;
+    int score;
+  } cases[] = {{"150 PINE ST", 1}, {"151 PINE ST", 11}, {"50 PINE ST", 21}, {"500 PINE ST", 31}};
+  for (const auto& c : cases) EXPECT_EQ(find(c.text, {}, layer).score, c.score) << c.text;
+}
+
 // Ranges need all four columns after the name: three are only columns of the table.
 TEST_F(FindOnMap, ThreeRangeColumnsAreNoRanges) {
   const std::string path =
