@@ -161,6 +161,33 @@ TEST_F(Drilldown, OpeningAndClosingTheTablesBalancesTheLocks) {
   }
 }
 
+TEST_F(Drilldown, ClosingLetsGoOnlyOfWhatOpeningTook) {
+  const auto open = [&](const char* levelId) {
+    std::pair<ZephTable, ZephTable> tables{};
+    ZephDrillLevel record = nullptr;
+    EXPECT_TRUE(CVOpenDrillDownTables(layer->handle, levelId, &tables.first, &tables.second, &record));
+    return tables;
+  };
+  // Twice without a level name: each gives the drilldown table as both tables, locked once.
+  auto first = open(nullptr);
+  auto second = open("");
+  EXPECT_EQ(first.second, handle());
+  EXPECT_EQ(table->lockCount, 2);
+  CVCloseDrillDownTables(0, &first.first, &first.second);
+  EXPECT_EQ(table->lockCount, 1);
+  CVCloseDrillDownTables(0, &second.first, &second.second);
+  EXPECT_EQ(table->lockCount, 0);
+
+  // A table whose levels are all gone is given back unlocked, and closing it leaves another's lock alone.
+  EXPECT_FALSE(drill_LoadComponentMaps(*table));
+  const TableLock other(*table);
+  auto bare = open("State");
+  EXPECT_EQ(bare.first, handle());
+  EXPECT_FALSE(bare.second);
+  CVCloseDrillDownTables(0, &bare.first, &bare.second);
+  EXPECT_EQ(table->lockCount, 1);
+}
+
 // A file name is never made into a statement: one with a quote is a name that no table has.
 TEST_F(Drilldown, QuotesInAFileNameRunNothing) {
   KeyTree& tree = *meta_TreeOfTable(*table);

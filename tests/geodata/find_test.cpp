@@ -24,6 +24,7 @@ TEST(FindWords, FuzzyScoresWordByWord) {
   } cases[] = {{"MAN STREET", "MAIN STREET", 94},
                {"Main Street", "MAIN STREET", 100},
                {"OAK AVENUE", "AVENUE OAK", 90},
+               {"XY QQ", "AB XY", 50},  // QQ has nothing in common with AB, so no order is broken
                {"MAIN", "", 0},
                {" .,;", "MAIN", 0}};
   for (const auto& c : cases) EXPECT_EQ(find_FuzzyScore(c.a, c.b), c.score) << c.a << " / " << c.b;
@@ -130,9 +131,16 @@ class FindOnMap : public Places {
                     {{"OAK AVE", 1, 99, 2, 98}, obj_NewLine({kDegree / 2, -kDegree}, {kDegree / 2, kDegree * 9 / 10})},
                     {{"ELM ST", 0, 0, 0, 0}, obj_NewLine({0, kDegree}, {kDegree, kDegree})}}),
         {0});
+    streets = layerOf(path);
+  }
+
+  // A layer of the table, opened through the exports as a host would.
+  ZephLayer layerOf(const std::string& path) {
     char alias[ZEPH_ALIAS_SIZE];
+    ZephLayer layer = nullptr;
     EXPECT_TRUE(CVOpenTable(path.c_str(), alias, sizeof alias)) << err_GetText();
-    EXPECT_TRUE(CVAddLayer(map, alias, &streets, 0)) << err_GetText();
+    EXPECT_TRUE(CVAddLayer(map, alias, &layer, 0)) << err_GetText();
+    return layer;
   }
 
   struct Found {
@@ -210,10 +218,7 @@ TEST_F(FindOnMap, NamesWithoutRangesGiveTheirRow) {
       indexColumns(writeTable(folder / "places", {{"name", ValueKind::Text, 10}},
                               {{{"Newport"}, town(5, 5)}, {{"Wick"}, town(25, 5)}, {{"Newport"}, town(15, 5)}}),
                    {0});
-  char alias[ZEPH_ALIAS_SIZE];
-  ASSERT_TRUE(CVOpenTable(path.c_str(), alias, sizeof alias));
-  ZephLayer places = nullptr;
-  ASSERT_TRUE(CVAddLayer(map, alias, &places, 0));
+  const ZephLayer places = layerOf(path);
 
   const Found wick = find("Wick", {}, places);
   EXPECT_EQ(wick.score, 1) << "a lone unrefined candidate";
@@ -226,6 +231,43 @@ TEST_F(FindOnMap, NamesWithoutRangesGiveTheirRow) {
   EXPECT_EQ(row, 2);
   EXPECT_TRUE(CVGetFeatureIDFromKeyValue(places, "Ayr", &row));
   EXPECT_EQ(row, -1);
+}
+
+// A segment whose odd side has no numbers: its empty ends count as 0.
+TEST_F(FindOnMap, EmptyRangeEndsCountAsNought) {
+  const std::string path =
+      indexColumns(writeTable(folder / "pine",
+                              {{"name", ValueKind::Text, 20},
+                               {"FromLeft", ValueKind::Float},
+                               {"ToLeft", ValueKind::Float},
+                               {"FromRight", ValueKind::Float},
+                               {"ToRight", ValueKind::Float}},
+                              {{{"PINE ST", kNoNumber, kNoNumber, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})}}),
+                   {0});
+  const ZephLayer layer = layerOf(path);
+  const struct {
+    const char* text;
+    int score;
+  } cases[] = {{"150 PINE ST", 1}, {"151 PINE ST", 11}, {"50 PINE ST", 21}, {"500 PINE ST", 31}};
+  for (const auto& c : cases) EXPECT_EQ(find(c.text, {}, layer).score, c.score) << c.text;
+}
+
+// Ranges need all four columns after the name: three are only columns of the table.
+TEST_F(FindOnMap, ThreeRangeColumnsAreNoRanges) {
+  const std::string path = indexColumns(writeTable(folder / "short",
+                                                   {{"name", ValueKind::Text, 20},
+                                                    {"FromLeft", ValueKind::Integer},
+                                                    {"ToLeft", ValueKind::Integer},
+                                                    {"FromRight", ValueKind::Integer}},
+                                                   {{{"MAIN ST", 101, 199, 100}, obj_NewLine({0, 0}, {kDegree, 0})}}),
+                                        {0});
+  const ZephLayer layer = layerOf(path);
+  const Found found = find("124 MAIN ST", {}, layer);
+  EXPECT_EQ(found.score, -3) << "the number is part of the name";
+  EXPECT_EQ(found.info.streetRange, 0);
+  const Found street = find("MAIN ST", {}, layer);
+  EXPECT_EQ(street.score, 1);
+  EXPECT_EQ(street.row, 1);
 }
 
 }  // namespace
@@ -313,6 +355,10 @@ TEST_F(InfoTool, GivesTheLabelOfTheFeatureOfThatLayerOnly) {
   EXPECT_EQ(infoAt({12, 8}, *regions, 9, true).first, 0) << "no bound column of that id";
   EXPECT_FALSE(has(towns->flags, LayerFlags::Selectable));
   EXPECT_TRUE(has(regions->flags, LayerFlags::Selectable));
+
+  regions->displayMode = DisplayMode::Hidden;
+  EXPECT_EQ(infoAt({12, 8}, *regions).second, "Middle") << "a hidden layer takes part";
+  EXPECT_EQ(regions->displayMode, DisplayMode::Hidden);
 }
 
 // The host's numbers for two of the regions, summed into a stored column.

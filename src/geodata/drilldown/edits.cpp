@@ -215,6 +215,8 @@ DrillTables drill_OpenLevelTables(const Layer& layer, std::optional<std::string_
 }
 
 void drill_CloseLevelTables(TableRecord* drilldown, TableRecord* level) {
+  // Without a level name the level table is the drilldown table itself, which was locked once.
+  if (level == drilldown) level = nullptr;
   for (TableRecord* table : {drilldown, level}) {
     if (!table) continue;
     const auto found = std::ranges::find(held.locks, table, &std::pair<TableRecord*, TableLock>::first);

@@ -207,12 +207,15 @@ SharedAbbreviations shared;
 }  // namespace
 
 const AbbreviationTable* find_SharedAbbreviations() {
+  // A file that is not there yet is looked for again by the next find; one that was read is never read again.
   if (!shared.looked) {
-    shared.looked = true;
     const std::string name = path_ApplyTypeExtension(res_GetString(msg::DataFileName), FileType::Abbreviations);
     const std::optional<std::string> path =
         path_FileExists(name) ? std::optional(name) : path_FindBesideLibrary(name, FileType::Abbreviations);
-    if (path) shared.table = find_LoadAbbreviations(*path);
+    if (path) {
+      shared.looked = true;
+      shared.table = find_LoadAbbreviations(*path);
+    }
   }
   return shared.table ? &*shared.table : nullptr;
 }

@@ -1,5 +1,6 @@
 // Turning the rows found into candidate points, and choosing among them.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "csys/coord_sys.h"
@@ -35,9 +36,13 @@ std::optional<HouseRanges> readRanges(FindRun& run, RowId row) {
   TableDescriptor& base = *run.rangeTable;
   const RowId record = cur_QueryRowId(*run.table, row, base);
   if (record <= 0 || !cur_ReadRow(base, record)) return std::nullopt;
-  const auto number = [&](std::size_t i) {
+  // An empty end reads as 0; any number is kept within the house numbers, so that no difference of two overflows.
+  const auto number = [&](std::size_t i) -> std::int64_t {
     const Value& value = base.columnDefs[run.rangeField + i].value;
-    return static_cast<std::int64_t>(val_IsNumericKind(value.kind()) ? value.number() : 0);
+    const double end = val_IsNumericKind(value.kind()) ? value.number() : 0;
+    if (end == kNoNumber || !std::isfinite(end)) return 0;
+    const auto bound = static_cast<double>(kMaxHouseNumber);
+    return static_cast<std::int64_t>(std::clamp(end, -bound, bound));
   };
   return HouseRanges{.first = {number(0), number(1)}, .second = {number(2), number(3)}};
 }

@@ -72,6 +72,9 @@ struct FindRun {
   std::optional<FindCandidate> chosen;
 };
 
+// The highest house number that a text or a range gives; greater ones count as this one.
+inline constexpr std::int64_t kMaxHouseNumber = 999'999'999;
+
 // The longest second street of a crossing.
 inline constexpr std::size_t kMaxSecondName = 127;
 

@@ -59,21 +59,22 @@ int find_FuzzyScore(std::string_view a, std::string_view b) {
     for (std::size_t j = 0; j < second.size(); ++j) common[i][j] = commonLength(first[i], second[j]);
   }
 
-  // Pairs the words greedily, the best first, the first in reading order among equals.
+  // Pairs the words greedily, the best first, the first in reading order among equals. A pair already taken counts
+  // as nothing in common, so once nothing is left in common the first pair of all is taken again.
   std::array<std::optional<std::size_t>, kMaxWords> partner{};
   std::array<bool, kMaxWords> rowTaken{}, columnTaken{};
+  const auto left = [&](std::size_t i, std::size_t j) { return rowTaken[i] || columnTaken[j] ? 0 : common[i][j]; };
   int sum = 0;
   for (std::size_t round = 0; round < std::min(first.size(), second.size()); ++round) {
-    std::optional<std::pair<std::size_t, std::size_t>> best;
+    std::pair<std::size_t, std::size_t> best{0, 0};
     for (std::size_t i = 0; i < first.size(); ++i) {
       for (std::size_t j = 0; j < second.size(); ++j) {
-        if (rowTaken[i] || columnTaken[j]) continue;
-        if (!best || common[i][j] > common[best->first][best->second]) best = {i, j};
+        if (left(i, j) > left(best.first, best.second)) best = {i, j};
       }
     }
-    sum += common[best->first][best->second];
-    partner[best->first] = best->second;
-    rowTaken[best->first] = columnTaken[best->second] = true;
+    sum += left(best.first, best.second);
+    partner[best.first] = best.second;
+    rowTaken[best.first] = columnTaken[best.second] = true;
   }
 
   int total = 0;

@@ -88,11 +88,10 @@ Point32 offsetToSide(Point32 at, Point32 from, Point32 to, int side, const Coord
 }  // namespace
 
 bool find_SplitHouseNumber(std::string& text, std::int64_t& number) {
-  constexpr std::int64_t kMaxNumber = 999'999'999;
   std::size_t at = skipBlanks(text, 0);
   if (at >= text.size() || !isDigit(text[at])) return false;
   std::int64_t value = 0;
-  for (; at < text.size() && isDigit(text[at]); ++at) value = std::min(kMaxNumber, value * 10 + (text[at] - '0'));
+  for (; at < text.size() && isDigit(text[at]); ++at) value = std::min(kMaxHouseNumber, value * 10 + (text[at] - '0'));
   if (at < text.size() && str_IsAlpha(text[at])) {
     at = skipBlanks(text, skipWord(text, at));
   } else {
