@@ -5,13 +5,7 @@
 #include <string.h>
 #include <zeph/zeph.h>
 
-#define CHECK(condition)                                                      \
-  do {                                                                        \
-    if (!(condition)) {                                                       \
-      fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #condition); \
-      exit(EXIT_FAILURE);                                                     \
-    }                                                                         \
-  } while (0)
+#include "../host/check.h"
 
 static char text[1000];
 
