@@ -342,7 +342,7 @@ const Export exports[] = {
 const std::map<std::string, long long> failures = {
     {"CVGetCSysIndex", ZEPH_NO_SYSTEM},
     {"CVGetCSysIndex2", ZEPH_NO_SYSTEM},
-    {"CVLayerGetFieldIDFromName", -1},
+    {"CVLayerGetFieldIDFromName", ZEPH_NO_FIELD},
     {"CVListEnumerate", ZEPH_NO_ROW},
     {"CVListGetByIndex", ZEPH_NO_ROW},
     {"CVMetadataNextKey", ZEPH_NO_KEY},

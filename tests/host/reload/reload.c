@@ -6,13 +6,14 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <zeph/zeph.h>
 
 #include "../check.h"
 
 enum { kWarmUp = 5, kCycles = 100 };
 
-typedef void* (*CreateMap)(uint16_t width, uint16_t height);
-typedef void (*DestroyMap)(void* map);
+typedef ZephMap (*CreateMap)(uint16_t width, uint16_t height);
+typedef void (*DestroyMap)(ZephMap map);
 typedef int16_t (*LineStyleCount)(void);
 
 static void cycle(const char* path) {
@@ -20,7 +21,7 @@ static void cycle(const char* path) {
   CreateMap create;
   DestroyMap destroy;
   LineStyleCount lineStyles;
-  void* map;
+  ZephMap map;
 
   CHECK(library != NULL);
   *(void**)&create = dlsym(library, "CVCreateMap");
@@ -28,7 +29,7 @@ static void cycle(const char* path) {
   *(void**)&lineStyles = dlsym(library, "CVGetLineStyleCount");
   CHECK(create && destroy && lineStyles);
   map = create(100, 100);
-  CHECK(map != NULL && lineStyles() > 3);
+  CHECK(map != NULL && lineStyles() > ZEPH_PEN_FIRST_LINE_STYLE);
   destroy(map);
   CHECK(dlclose(library) == 0);
   CHECK(dlopen(path, RTLD_NOW | RTLD_NOLOAD) == NULL);
