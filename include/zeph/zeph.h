@@ -11,6 +11,7 @@
 #include "zeph/errors.h"
 #include "zeph/features.h"
 #include "zeph/files.h"
+#include "zeph/find.h"
 #include "zeph/geodict.h"
 #include "zeph/geosets.h"
 #include "zeph/layer_info.h"

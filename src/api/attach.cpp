@@ -13,6 +13,7 @@
 #include "frame/libraries.h"
 #include "frame/styles/default_styles.h"
 #include "frame/text/collation.h"
+#include "geodata/drilldown/drilldown.h"
 #include "geodata/handles.h"
 #include "server/driver/drivers.h"
 #include "server/table/table_hooks.h"
@@ -39,6 +40,7 @@ bool dll_Attach() {
   dat_RegisterStorage(DataFileKind::Access, dao_NewStorage);
   tab_ConnectExpressions();
   rtab_RegisterWithTables();
+  drill_RegisterWithTables();
 
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "csys/display_system.h"
 #include "csys/distance.h"
@@ -194,16 +195,52 @@ class ShortProportions {
         toOrigin_(__builtin_convertvector(pair(x.toOrigin, y.toOrigin), Integers)) {}
 
   Point32 operator()(Point32 point) const {
-    const Doubles product = (__builtin_convertvector(std::bit_cast<Integers>(point), Doubles) - fromOrigin_) * toSize_;
-    Doubles quotient = (product + (product < 0 ? -half_ : half_)) * reciprocal_;
-    quotient = quotient > lowest_ ? quotient : lowest_;
-    quotient = quotient < highest_ ? quotient : highest_;
+    const Doubles quotient = convert(__builtin_convertvector(std::bit_cast<Integers>(point), Doubles));
     return std::bit_cast<Point32>(__builtin_convertvector(quotient, Integers) + toOrigin_);
+  }
+
+  // Two points at a time, which lets the compiler convert their four numbers to and from doubles together. Always
+  // inlined, so that it is built for the processor of each caller.
+  [[gnu::always_inline]] void convert(std::span<const Point32> source, std::span<Point32> target) const {
+    DoublePair fromOrigin, toSize, half, reciprocal, lowest, highest;
+    twice(fromOrigin_, fromOrigin);
+    twice(toSize_, toSize);
+    twice(half_, half);
+    twice(reciprocal_, reciprocal);
+    twice(lowest_, lowest);
+    twice(highest_, highest);
+    const IntegerPair toOrigin = {toOrigin_[0], toOrigin_[1], toOrigin_[0], toOrigin_[1]};
+
+    std::size_t i = 0;
+    for (; i + 2 <= source.size(); i += 2) {
+      IntegerPair pair;
+      std::memcpy(&pair, &source[i], sizeof pair);
+      const DoublePair product = (__builtin_convertvector(pair, DoublePair) - fromOrigin) * toSize;
+      DoublePair quotient = (product + (product < 0 ? -half : half)) * reciprocal;
+      quotient = quotient > lowest ? quotient : lowest;
+      quotient = quotient < highest ? quotient : highest;
+      pair = __builtin_convertvector(quotient, IntegerPair) + toOrigin;
+      std::memcpy(&target[i], &pair, sizeof pair);
+    }
+    if (i < source.size()) target[i] = (*this)(source[i]);
   }
 
  private:
   using Doubles [[gnu::vector_size(16)]] = double;
   using Integers [[gnu::vector_size(8)]] = std::int32_t;
+  using DoublePair [[gnu::vector_size(32)]] = double;
+  using IntegerPair [[gnu::vector_size(16)]] = std::int32_t;
+
+  // Through a reference: a function that returned the wide type would depend on the registers of the processor.
+  static void twice(Doubles value, DoublePair& out) { out = DoublePair{value[0], value[1], value[0], value[1]}; }
+
+  // The quotient, clamped, before the origin is added.
+  Doubles convert(Doubles value) const {
+    const Doubles product = (value - fromOrigin_) * toSize_;
+    Doubles quotient = (product + (product < 0 ? -half_ : half_)) * reciprocal_;
+    quotient = quotient > lowest_ ? quotient : lowest_;
+    return quotient < highest_ ? quotient : highest_;
+  }
 
   static Doubles pair(std::int64_t x, std::int64_t y) {
     return Doubles{static_cast<double>(x), static_cast<double>(y)};
@@ -212,6 +249,19 @@ class ShortProportions {
   Doubles fromOrigin_, toSize_, half_, reciprocal_, lowest_, highest_;
   Integers toOrigin_;
 };
+
+// Nearly all the work of converting a detailed map. Wider registers, where the processor has them, hold both points
+// of a pair at once; the arithmetic, and so every result, is the same.
+#if defined(__x86_64__)
+#define ZEPH_WIDER_REGISTERS_TOO [[gnu::target_clones("avx2", "default")]]
+#else
+#define ZEPH_WIDER_REGISTERS_TOO
+#endif
+
+ZEPH_WIDER_REGISTERS_TOO void convertShort(const ShortProportions& proportions, std::span<const Point32> source,
+                                           std::span<Point32> target) {
+  proportions.convert(source, target);
+}
 
 template <class Point>
 void convertThroughWindow(std::span<const Point> source, std::span<Point> target, const CSysConverter& converter,
@@ -225,7 +275,7 @@ void convertThroughWindow(std::span<const Point> source, std::span<Point> target
   }
   if constexpr (std::is_same_v<Point, Point32>) {
     if (ShortProportions::suit(x) && ShortProportions::suit(y)) {
-      std::transform(source.begin(), source.end(), target.begin(), ShortProportions(x, y));
+      convertShort(ShortProportions(x, y), source, target);
       return;
     }
   }

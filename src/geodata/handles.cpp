@@ -1,5 +1,7 @@
 #include "geodata/handles.h"
 
+#include "geodata/drilldown/drilldown.h"
+
 namespace zeph {
 namespace {
 
@@ -12,6 +14,8 @@ GeodataHandles& geo_Handles() { return handles; }
 void geo_CloseAll() {
   handles.matchers.clear();
   handles.lookups.clear();
+  handles.drillContexts.clear();
+  drill_ReleaseAll();
 }
 
 }  // namespace zeph

@@ -9,6 +9,7 @@
 #include "frame/errors.h"
 #include "messages/runtime.h"
 #include "zeph/binding.h"
+#include "zeph/find.h"
 #include "zeph/geosets.h"
 
 namespace zeph {
@@ -61,6 +62,7 @@ class HandleTable {
   std::map<Handle, Entry> entries_;
 };
 
+struct DrillEditContext;
 struct GeoDict;
 struct GeoMatcher;
 struct GeoTable;
@@ -73,11 +75,12 @@ struct GeodataHandles {
   HandleTable<ZephGeoTable, GeoTable> geotables{"geotable"};
   HandleTable<ZephGeoMatcher, GeoMatcher> matchers{"matcher"};
   HandleTable<ZephLookup, LookupTable> lookups{"lookup table"};
+  HandleTable<ZephDrillContext, DrillEditContext> drillContexts{"drilldown context"};
 };
 
 GeodataHandles& geo_Handles();
 
-// Closes the matchers and lookup tables that the host has left open.
+// Closes the matchers, lookup tables and drilldown contexts that the host has left open.
 void geo_CloseAll();
 
 }  // namespace zeph

@@ -117,6 +117,11 @@ bool obj_SetAttr(MapObject& object, ObjAttr code, const ObjAttrValue& value) {
     const auto* anchor = std::get_if<Point32>(&value);
     return anchor && obj_SetAttr(object, ObjAttr::TextFrame, rect_FromPoints32(*anchor, *anchor));
   }
+  if (code == ObjAttr::TextWhole) {
+    // The string keeps to the limit it has when it is set alone.
+    const auto* whole = std::get_if<TextShape>(&value);
+    if (!whole || whole->string.size() > kMaxTextLength) return false;
+  }
   if (!useField(object, code, [&](auto& field) { return assign(field, value); })) return false;
 
   // Cuts a text's options to the bits that files have for them.

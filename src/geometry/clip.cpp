@@ -2,9 +2,11 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <utility>
 
+#include "csys/converter.h"
 #include "geometry/exact.h"
 
 namespace zeph {
@@ -40,6 +42,14 @@ class PolygonClipper {
 
   template <class InPoint>
   bool clip(std::span<const InPoint> points, std::size_t maximum) {
+    feed(points, maximum);
+    if (!points.empty() && points.front() == points.back()) close();
+    return out_.size() <= maximum;
+  }
+
+  // Takes the next points of the same ring or line; the clipper goes on where the last call ended.
+  template <class InPoint>
+  void feed(std::span<const InPoint> points, std::size_t maximum) {
     const auto pointAt = [&](std::size_t i) { return Point32{points[i].x, points[i].y}; };
     for (std::size_t i = 0; i < points.size() && out_.size() <= maximum;) {
       const Vertex vertex = vertexAt(pointAt(i++));
@@ -50,8 +60,16 @@ class PolygonClipper {
       i += emitWhileInside(points.subspan(i));
       for (Stage& stage : stages_) stage.last = {pointAt(i - 1), 0};
     }
-    if (!points.empty() && points.front() == points.back()) close();
-    return out_.size() <= maximum;
+  }
+
+  template <int kEdge = kLowX>
+  void close() {
+    if constexpr (kEdge == kEdgeCount) {
+      if (!out_.empty()) emit({out_.front().x, out_.front().y});
+    } else {
+      if (const Stage& stage = stages_[kEdge]; stage.first) passCrossing<kEdge>(stage.last, *stage.first);
+      close<kEdge + 1>();
+    }
   }
 
  private:
@@ -88,16 +106,6 @@ class PolygonClipper {
     if (isBeyond(a.code ^ b.code, kEdge)) pass<kEdge + 1>(vertexAt(edgeCrossing(a.point, b.point, rect_, kEdge)));
   }
 
-  template <int kEdge = kLowX>
-  void close() {
-    if constexpr (kEdge == kEdgeCount) {
-      if (!out_.empty()) emit({out_.front().x, out_.front().y});
-    } else {
-      if (const Stage& stage = stages_[kEdge]; stage.first) passCrossing<kEdge>(stage.last, *stage.first);
-      close<kEdge + 1>();
-    }
-  }
-
   static OutPoint narrowed(Point32 point) {
     using Coordinate = decltype(OutPoint::x);
     return {static_cast<Coordinate>(point.x), static_cast<Coordinate>(point.y)};
@@ -117,7 +125,16 @@ class PolygonClipper {
     std::size_t taken = 0;
     for (bool inside = true; inside && taken < points.size();) {
       std::size_t count = 0;
-      for (const std::size_t end = std::min(taken + batch.size(), points.size()); taken < end; ++taken) {
+      const std::size_t end = std::min(taken + batch.size(), points.size());
+      if (allInside(points.subspan(taken, end - taken), rect)) {
+        for (; taken < end; ++taken) {
+          const Point32 point = {points[taken].x, points[taken].y};
+          batch[count] = narrowed(point);
+          count += ((point.x ^ last.x) | (point.y ^ last.y)) != 0;
+          last = point;
+        }
+      }
+      for (; taken < end; ++taken) {
         const Point32 point = {points[taken].x, points[taken].y};
         inside = rect_PointIn32(point, rect);
         if (!inside) break;
@@ -128,6 +145,32 @@ class PolygonClipper {
       out_.insert(out_.end(), batch.begin(), batch.begin() + count);
     }
     return taken;
+  }
+
+  // A whole batch is asked at once, two points at a time and without a branch, so that the loop that then goes through
+  // it needs no test per point.
+  template <class InPoint>
+  static bool allInside(std::span<const InPoint> points, const Rect32& rect) {
+    if (rect.x1 > rect.x2 || rect.y1 > rect.y2) return false;
+    // In unsigned arithmetic a number below the low edge comes out above the width.
+    using Lanes [[gnu::vector_size(16)]] = std::uint32_t;
+    const auto lanes = [](std::int32_t x, std::int32_t y) {
+      return Lanes{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(x),
+                   static_cast<std::uint32_t>(y)};
+    };
+    const Lanes low = lanes(rect.x1, rect.y1);
+    const Lanes size = lanes(rect.x2, rect.y2) - low;
+    Lanes beyond = {};
+    std::size_t i = 0;
+    if constexpr (sizeof(InPoint) == 2 * sizeof(std::uint32_t)) {
+      for (; i + 2 <= points.size(); i += 2) {
+        Lanes pair;
+        std::memcpy(&pair, &points[i], sizeof pair);
+        beyond |= static_cast<Lanes>(pair - low > size);
+      }
+    }
+    for (; i < points.size(); ++i) beyond |= static_cast<Lanes>(lanes(points[i].x, points[i].y) - low > size);
+    return (beyond[0] | beyond[1] | beyond[2] | beyond[3]) == 0;
   }
 
   const Rect32 rect_;
@@ -165,9 +208,33 @@ bool clip_Polygon(std::span<const Point16> points, const Rect32& rect, std::vect
   return PolygonClipper<OutPoint>(rect, out).clip(points, maximum);
 }
 
+template <class OutPoint>
+bool clip_Polygon(std::span<const Point32> points, const CSysConverter& converter, const Rect32& rect,
+                  std::vector<OutPoint>& out, std::size_t maximum) {
+  PolygonClipper<OutPoint> clipper(rect, out);
+  std::array<Point32, 256> batch;
+  std::array<Point32, 2> ends;
+  std::size_t done = 0;
+  for (; done < points.size() && out.size() <= maximum; done += batch.size()) {
+    const auto converted = std::span(batch).first(std::min(batch.size(), points.size() - done));
+    xform_SysToDeviceInt(points.subspan(done, converted.size()), converted, converter);
+    if (done == 0) ends[0] = converted.front();
+    ends[1] = converted.back();
+    clipper.feed(std::span<const Point32>(converted), maximum);
+  }
+  if (points.empty()) return true;
+
+  // A ring closes on the device when its ends meet there.
+  if (done < points.size()) xform_SysToDeviceInt(points.last(1), std::span(ends).last(1), converter);
+  if (ends[0] == ends[1]) clipper.close();
+  return out.size() <= maximum;
+}
+
 template bool clip_Polygon(std::span<const Point32>, const Rect32&, std::vector<Point32>&, std::size_t);
 template bool clip_Polygon(std::span<const Point32>, const Rect32&, std::vector<Point16>&, std::size_t);
 template bool clip_Polygon(std::span<const Point16>, const Rect32&, std::vector<Point32>&, std::size_t);
 template bool clip_Polygon(std::span<const Point16>, const Rect32&, std::vector<Point16>&, std::size_t);
+template bool clip_Polygon(std::span<const Point32>, const CSysConverter&, const Rect32&, std::vector<Point16>&,
+                           std::size_t);
 
 }  // namespace zeph

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "csys/converter.h"
 #include "csys/rect.h"
 
 namespace zeph {
@@ -24,5 +25,10 @@ bool clip_Polygon(std::span<const Point32> points, const Rect32& rect, std::vect
 template <class OutPoint>
 bool clip_Polygon(std::span<const Point16> points, const Rect32& rect, std::vector<OutPoint>& out,
                   std::size_t maximum = SIZE_MAX);
+// The same for points that `converter` takes from system coordinates to device pixels on the way in, a few at a
+// time, so that the converted points are never stored whole. OutPoint is Point16.
+template <class OutPoint>
+bool clip_Polygon(std::span<const Point32> points, const CSysConverter& converter, const Rect32& rect,
+                  std::vector<OutPoint>& out, std::size_t maximum = SIZE_MAX);
 
 }  // namespace zeph

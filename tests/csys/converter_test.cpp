@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "csys/display_system.h"
 #include "csys/spaces.h"
@@ -47,13 +48,19 @@ TEST(Converter, TheWindowRouteRoundsAsIntegersDo) {
     const Point32 origin = converter.windowOrigin;
     const Point32 size = converter.windowSize;
     const CoordSys& display = converter.display;
-    for (int i = 0; i < 20000; ++i) {
+    std::vector<Point32> points;
+    std::vector<Point32> expected;
+    for (int i = 0; i < 20001; ++i) {  // an odd number, for the last point of a run taken in pairs
       const Point32 p = {static_cast<std::int32_t>(random()) >> i % 24, static_cast<std::int32_t>(random()) >> i % 24};
-      const Point32 expected = {
-          proportion(std::int64_t{p.x} - origin.x, size.x, display.deviceSize.x, display.deviceOrigin.x),
-          proportion(std::int64_t{p.y} - origin.y, size.y, display.deviceSize.y, display.deviceOrigin.y)};
-      ASSERT_EQ(xform_SysToDeviceInt(p, converter), expected);
+      points.push_back(p);
+      expected.push_back(
+          {proportion(std::int64_t{p.x} - origin.x, size.x, display.deviceSize.x, display.deviceOrigin.x),
+           proportion(std::int64_t{p.y} - origin.y, size.y, display.deviceSize.y, display.deviceOrigin.y)});
+      ASSERT_EQ(xform_SysToDeviceInt(p, converter), expected.back());
     }
+    std::vector<Point32> converted(points.size());
+    xform_SysToDeviceInt(points, converted, converter);
+    ASSERT_EQ(converted, expected);
   }
 }
 

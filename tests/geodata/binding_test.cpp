@@ -282,6 +282,13 @@ TEST_F(Binding, PointsGetTheirOwnValuesDespiteSkipsAndDuplicates) {
   const std::string file = folder / "points";
   table.reset(CVBindByCoordinates(map, file.c_str(), "Shops", -1, 8));
   EXPECT_FALSE(CVBindByCoordinates(map, file.c_str(), "Again", -1, 8));
+  // Its geosets lie beside it.
+  ZephGeosetNameEnum walk;
+  char geoset[300] = "";
+  ASSERT_TRUE(CVgeotable_AddGeosetName(table.get(), "shops.gst"));
+  ASSERT_TRUE(CVgeotable_FirstGeosetName(table.get(), &walk));
+  ASSERT_TRUE(CVgeotable_NextGeosetName(&walk, geoset, sizeof geoset));
+  EXPECT_EQ(geoset, folder / "shops.gst");
   HostData data(map, {{kSkip, "1", "1", "1"},
                       {"a", "1", "2", "10"},
                       {"b", kSkip, "2", "20"},
@@ -310,6 +317,9 @@ TEST_F(Binding, FillsPointTablesAfresh) {
   table.reset(CVBindByLookup(map, file.c_str(), towns.c_str(), 1, 1));
   ASSERT_TRUE(table) << err_GetText();
   EXPECT_EQ(pointsOf("points"), Texts{"Wick 25 5"});
+  // A map table holds names of any width.
+  EXPECT_EQ(tab_FindByName("points")->columns[0].width, 254);
+  changeInfo(table.get(), [](ZephGeoTableInfo& info) { EXPECT_EQ(info.keys.width[0], 254); });
   declare({{2, ZEPH_COMBINE_SUM}});
   ASSERT_TRUE(bind());
   EXPECT_EQ(values(2), Texts{"6"});

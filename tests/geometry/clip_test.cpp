@@ -74,5 +74,36 @@ TEST(Clip, AreasAgreeWithGeos) {
   }
 }
 
+TEST(Clip, APointOutsideIsFoundWhereverItLies) {
+  // Along one row, so that both crossings of the spike land on the same point of the edge.
+  const Rect32 rect = {0, 0, 1000, 20};
+  for (const std::size_t spike : {0, 1, 2, 254, 255, 256, 257, 300, 511, 598, 599}) {
+    Path line;
+    for (std::int32_t x = 1; x <= 600; ++x) line.push_back({x, 5});
+    Path expected = line;
+    line[spike] = {1100, 5};
+    expected[spike] = {1000, 5};
+    EXPECT_EQ(clipped(line, rect), expected) << spike;
+  }
+}
+
+TEST(Clip, ConvertingOnTheWayInGivesWhatConvertingFirstGives) {
+  // Shrinks a tenth, so that rings of several batches cross the limits and bring repeated points.
+  const CSysConverter converter = xform_BuildDisplayOnlyConverter({-500, -500, 500, 500}, {-5000, -5000, 5000, 5000});
+  const Rect32 limits = {-300, -200, 250, 320};
+  std::mt19937 random(7);
+  for (const int corners : {3, 200, 257, 1500}) {
+    for (const Path& points : {closed(star(random, {100, -40}, 4000, corners)), star(random, {0, 0}, 3000, corners)}) {
+      Path converted(points.size());
+      xform_SysToDeviceInt(points, converted, converter);
+      std::vector<Point16> expected;
+      std::vector<Point16> out = {{1, 1}};
+      ASSERT_TRUE(clip_Polygon(converted, limits, expected));
+      ASSERT_TRUE(clip_Polygon(points, converter, limits, out));
+      EXPECT_EQ(out, expected) << corners;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zeph::test

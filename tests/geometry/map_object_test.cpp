@@ -120,6 +120,16 @@ TEST(Attributes, TextOptionsKeepToTheirOwnBits) {
   EXPECT_TRUE(obj_SetAttr(text, ObjAttr::TextString, std::string("Oslo")));
   EXPECT_FALSE(obj_SetText(text, std::string(kMaxTextLength + 1, 'x')));
   EXPECT_EQ(obj_CoordBlockSize(text), 5U);
+
+  TextShape whole = text.text();
+  whole.string.assign(kMaxTextLength + 1, 'x');
+  EXPECT_FALSE(obj_SetAttr(text, ObjAttr::TextWhole, whole));
+  EXPECT_EQ(obj_CoordBlockSize(text), 5U);
+  whole.string = "Bergen";
+  whole.angle = 450;
+  EXPECT_TRUE(obj_SetAttr(text, ObjAttr::TextWhole, whole));
+  EXPECT_EQ(obj_CoordBlockSize(text), 7U);
+  EXPECT_EQ(number(text, ObjAttr::TextAngle), 450);
 }
 
 TEST(Walk, SmoothCurvesJoinAtMidpointsAndReachTheEnds) {

@@ -151,6 +151,7 @@ TEST(Relations, ParticularPairs) {
       {"an arc inside", arc, lake, false, true},
       {"in a rounded corner", obj_NewPoint({0, 0}), obj_NewFramed(ObjType::RoundedRectangle, {0, 0, 9, 9}), true, true},
       {"in a flat ellipse", obj_NewPoint({5, 0}), ellipse({0, 0, 10, 0}), false, false},
+      {"on an ellipse's outline", obj_NewPoint({10, 0}), ellipse({-10, -5, 10, 5}), true, true},
       {"an empty region", region({}), lake, false, false},
   };
   for (const auto& c : cases) {

@@ -90,6 +90,11 @@ TEST_F(Legends, NameTheirRowsByType) {
   EXPECT_THAT(rowsOf(themeOver(5, themeRecord(ZEPH_THEME_VALUES))), ElementsAre("all others", "Not (wet)", "(wet)"));
   EXPECT_THAT(rowsOf(themeOver(1, themeRecord(ZEPH_THEME_PIES))), ElementsAre("", "oak", "ash", "elm"));
   EXPECT_THAT(rowsOf(themeOver(3, themeRecord(ZEPH_THEME_SYMBOLS))), ElementsAre("0.9", "4.5", "9"));
+  ThemeRecord fixedSymbols = computed(themeRecord(ZEPH_THEME_SYMBOLS));
+  fixedSymbols.as.symbols.fixedSize = 1;
+  const ZephLayer fixed = create(fixedSymbols);
+  EXPECT_THAT(rowsOf(fixed), ElementsAre("")) << "a symbol of one size still has its sample";
+  EXPECT_GT(countPixels(draw(fixed, infoOf(fixed)), kRed), 0);
   EXPECT_THAT(rowsOf(themeOver(2, themeRecord(ZEPH_THEME_DOTS))), ElementsAre("1 dot = 40"));
 
   map.instance().numberFormats.locale = 1;
@@ -120,6 +125,25 @@ TEST_F(Legends, ShowEmptyRangesOnRequest) {
   EXPECT_EQ(countPixels(draw(theme, info), 0x00FF00), 0);
   info.showEmptyRanges = 1;
   EXPECT_GT(countPixels(draw(theme, info), 0x00FF00), 0);
+}
+
+TEST_F(Legends, ShowBothEndsOnOneLineWhenCompact) {
+  const ZephLayer theme = themeOver(2, rangeRecord(ZEPH_RANGES_EQUAL_WIDTH, 2));
+  LegendInfo info = infoOf(theme);
+  EXPECT_STREQ(info.caption, "ash");
+  const int full = measure(theme, info).height;
+  info.compact = 1;
+  EXPECT_LT(2 * measure(theme, info).height, full);
+
+  const Bitmap& picture = draw(theme, info);
+  const auto leftmost = [&](Rgb colour) {
+    for (int x = 0; x < picture.width(); ++x)
+      for (int y = 0; y < picture.height(); ++y)
+        if (picture.pixel(x, y) == colour) return x;
+    return -1;
+  };
+  EXPECT_GT(leftmost(kRed), leftmost(0x00FF00)) << "the last entry stands first";
+  EXPECT_GE(leftmost(0x00FF00), 50);
 }
 
 TEST_F(Legends, LineUpTheirDecimalSeparators) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "support/themes.h"
 #include "themes/entries/spreads.h"
 
@@ -24,6 +26,14 @@ TEST(EntryStyles, CycleThroughColoursAndPatterns) {
   const auto pattern = [](int entry) { return thm_DefaultItemStyles(entry, Palette::Monochrome).brush.pattern; };
   EXPECT_THAT((std::array{pattern(0), pattern(1), pattern(9), pattern(37), pattern(38)}),
               ElementsAre(1, 11, 19, 47, 19));
+  const auto grey = [](int entry) {
+    const StyleBlock styles = thm_DefaultItemStyles(entry, Palette::Monochrome);
+    return std::tuple<Colour, int, Colour>(styles.linePen.colour, styles.symbol.code, styles.symbol.colour);
+  };
+  EXPECT_THAT(
+      (std::array{grey(1), grey(2), grey(4), grey(5), grey(7), grey(25)}),
+      ElementsAre(std::tuple(kBlack, 32, kBlack), std::tuple(0x404040, 34, kBlack), std::tuple(kSilver, 36, kBlack),
+                  std::tuple(kBlack, 37, kBlack), std::tuple(kGrey, 32, 0x404040), std::tuple(kBlack, 32, kWhite)));
 
   ZephStyleSet set{};
   set.rowCount = 9;
@@ -53,9 +63,54 @@ TEST(Spreads, RunFromTheFirstToTheLast) {
 
   ThemePart part = partOf(ObjectClass::Regions, 5);
   part.spread = {.mode = SpreadMode::Colours, .middleEntry = 3, .middleStyles = {.brush = kDefaultBrush}};
+  part.entries[2].spreadPen = true;
   thm_SpreadStyles(part);
   EXPECT_EQ(part.entries[2].styles.brush.foreColour, 0xFF8080);
   EXPECT_EQ(part.entries[3].styles.brush.foreColour, kWhite);
+  EXPECT_TRUE(part.entries[5].spreadBrush);
+  EXPECT_FALSE(part.entries[5].spreadPen || part.entries[0].spreadBrush);
+  EXPECT_TRUE(part.entries[2].spreadPen) << "a spread of brushes leaves the pens as they were";
+}
+
+TEST(EntryStyles, GiveRegionsTheirBrushes) {
+  const BrushStyle feature = {3, 0x111111, 0x666666};
+  const BrushStyle own = {5, 0x222222, 0x444444};
+  const BrushStyle ownColour = {3, 0x222222, 0x666666};
+  const struct {
+    ObjectClass dominant;
+    StyleKind kind;
+    SpreadMode spread;
+    int entry;
+    BrushStyle brush;
+  } cases[] = {
+      {ObjectClass::Regions, StyleKind::ColourOnly, SpreadMode::None, 1, ownColour},
+      {ObjectClass::Regions, StyleKind::Whole, SpreadMode::None, 1, own},
+      {ObjectClass::Regions, StyleKind::Whole, SpreadMode::Colours, 1, {7, 0x222222, 0x555555}},
+      {ObjectClass::Regions, StyleKind::Whole, SpreadMode::Colours, 0, own},
+      {ObjectClass::Regions, StyleKind::Whole, SpreadMode::Sizes, 1, feature},
+      {ObjectClass::Regions, StyleKind::SizeOnly, SpreadMode::None, 1, feature},
+      {ObjectClass::Regions, StyleKind::Whole, SpreadMode::None, 2, feature},
+      {ObjectClass::Lines, StyleKind::Whole, SpreadMode::None, 1, ownColour},
+      {ObjectClass::Lines, StyleKind::Whole, SpreadMode::Colours, 3, own},
+  };
+  for (const auto& c : cases) {
+    ThemePart part = partOf(c.dominant, 3);
+    part.styleKind = c.kind;
+    part.spread.mode = c.spread;
+    part.defaultBrush = {7, 0x333333, 0x555555};
+    for (ThemeRange& entry : part.entries) entry.styles.brush = own;
+    part.entries[2].styles.brush.pattern = kBrushNone;
+    part.entries[3].spreadBrush = true;
+    BrushStyle brush = feature;
+    thm_GetRangeBrush(part, c.entry, brush);
+    EXPECT_EQ(brush, c.brush) << &c - cases;
+  }
+
+  ThemePart part = partOf(ObjectClass::Regions, 1);
+  EXPECT_EQ(thm_GetRangeColour(part, 0), kWhite) << "all others have no fill";
+  part.dominantClass = ObjectClass::Lines;
+  part.styleKind = StyleKind::SizeOnly;
+  EXPECT_EQ(thm_GetRangeColour(part, 1), kBlack);
 }
 
 TEST(EntryStyles, ChangeWhatTheThemeVaries) {

@@ -19,7 +19,6 @@ namespace {
 
 // Kept between objects, so that only one larger than any before it allocates.
 struct Buffers {
-  std::vector<Point32> converted;
   std::vector<Point16> clipped;
   std::vector<Point16> joined;
   std::vector<std::pair<std::size_t, std::size_t>> ringsInJoined;  // first point and count
@@ -37,10 +36,8 @@ std::span<const Point16> withinLimits(std::span<const Point32> devicePoints) {
 }
 
 std::span<const Point16> onDevice(std::span<const Point32> points, const CSysConverter& converter) {
-  if (buffers.converted.size() < points.size()) buffers.converted.resize(points.size());
-  const auto converted = std::span(buffers.converted).first(points.size());
-  xform_SysToDeviceInt(points, converted, converter);
-  return withinLimits(converted);
+  clip_Polygon(points, converter, kDeviceLimits, buffers.clipped);
+  return buffers.clipped;
 }
 
 // ---- Open shapes, in the current pen

@@ -10,6 +10,7 @@
 #include "frame/styles/default_styles.h"
 #include "frame/text/strings.h"
 #include "messages/maps.h"
+#include "tables/registry/hooks.h"
 #include "tables/registry/registry.h"
 #include "tables/seamless/seamless.h"
 
@@ -78,6 +79,7 @@ std::unique_ptr<Layer> layer_NewFromTable(MapInstance& map, TableRecord* table) 
 
   layer_SetTable(*layer, table);
   layer->drilldown = table->layerKind == TableKind::Drilldown;
+  if (layer->drilldown && tab_Hooks().loadInitialLevel) tab_Hooks().loadInitialLevel(*table);
   layer->styles = sty_Defaults().layer;
   if (table->layerKind == TableKind::Raster) {
     layer->flags = LayerFlags::ZoomLayering;

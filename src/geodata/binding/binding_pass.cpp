@@ -20,7 +20,7 @@ class BindingPass {
   BindingPass(MapInstance& map, TableRecord& table, DataSource source) : map_(map), table_(table), source_(source) {
     for (const BoundColumn& column : map.boundColumns) {
       if (!column.needsFill || !bind_ColumnRefersTo(column, source)) continue;
-      if (bind_GetSideColumn(column, table)) totals_.emplace_back(column, source);
+      if (bind_GetSideColumn(column, table)) totals_.emplace_back(column, source, tab_GetRowCount(table));
     }
   }
 

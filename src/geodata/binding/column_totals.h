@@ -13,8 +13,8 @@ struct SideColumn;
 // What the host's rows come to in one column, feature by feature.
 class ColumnTotals {
  public:
-  ColumnTotals(const BoundColumn& column, DataSource source)
-      : id_(column.id), code_(column.code), isKey_(column.id == source.key) {}
+  // Room is made for the rows that the table has.
+  ColumnTotals(const BoundColumn& column, DataSource source, RowId rowCount);
 
   BoundColumnId id() const { return id_; }
 
@@ -25,18 +25,19 @@ class ColumnTotals {
   [[nodiscard]] bool store(SideColumn& side, RowId rowCount) const;
 
  private:
+  // Small, since features are met in no order.
   struct Total {
-    std::int32_t count = 0;
     double sum = 0;
-    std::string text;
+    std::int32_t count = 0;
   };
 
-  Value valueOf(const Total& total) const;
+  Value valueOf(RowId row) const;
 
   BoundColumnId id_;
   Combine code_;
   bool isKey_;
-  std::vector<Total> totals_;  // By row.
+  std::vector<Total> totals_;       // By row.
+  std::vector<std::string> texts_;  // By row, for Combine::Text.
 };
 
 }  // namespace zeph

@@ -83,6 +83,7 @@ std::shared_ptr<GeoTable> bind_MakeEmptyPointTable(std::string_view file, std::s
   }
   auto geotable = describe(*table, *path, keyWidth);
   str_CopyN(geotable->info.description, description);
+  geotable->directory = path_SplitName(*path).directory;
   return geotable;
 }
 

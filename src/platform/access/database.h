@@ -32,6 +32,10 @@ class AccessDatabase {
   [[nodiscard]] bool dropTable(std::string_view table);
   // Adds a counter as the last field and numbers the records. Needs a transaction.
   [[nodiscard]] bool addCounterField(std::string_view table, std::string_view field);
+  // Whether a record that is added without a value in the field gets a number that it has never given before.
+  bool countsItself(std::string_view table, std::string_view field);
+  // Makes it do so, for the records of other programs too, and numbers those that have none. Needs a transaction.
+  [[nodiscard]] bool adoptCounter(std::string_view table, std::string_view field);
   [[nodiscard]] bool createUniqueIndex(std::string_view table, std::string_view index, std::string_view field);
 
   std::optional<std::vector<AccessField>> fields(std::string_view table);

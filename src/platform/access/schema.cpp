@@ -59,15 +59,16 @@ AccessField fieldOf(std::string name, std::string_view declaredType) {
   return field;
 }
 
+std::string counterTriggerName(std::string_view table) { return "ZephSysCounter " + std::string(table); }
+
 // A trigger, so that the records of other programs are numbered too.
 std::string counterTrigger(std::string_view table, std::string_view field) {
   const std::string key = db_QuoteName(field);
   const std::string ofTable = " WHERE name = " + db_QuoteText(table);
-  return "CREATE TRIGGER " + db_QuoteName("ZephSysCounter " + std::string(table)) + " AFTER INSERT ON " +
-         db_QuoteName(table) + " BEGIN UPDATE ZephSysCounters SET last = max(last, coalesce(new." + key +
-         ", last + 1))" + ofTable + "; UPDATE " + db_QuoteName(table) + " SET " + key +
-         " = (SELECT last FROM ZephSysCounters" + ofTable + ") WHERE new." + key + " IS NULL AND " + key +
-         " IS NULL; END";
+  return "CREATE TRIGGER " + db_QuoteName(counterTriggerName(table)) + " AFTER INSERT ON " + db_QuoteName(table) +
+         " BEGIN UPDATE ZephSysCounters SET last = max(last, coalesce(new." + key + ", last + 1))" + ofTable +
+         "; UPDATE " + db_QuoteName(table) + " SET " + key + " = (SELECT last FROM ZephSysCounters" + ofTable +
+         ") WHERE new." + key + " IS NULL AND " + key + " IS NULL; END";
 }
 
 }  // namespace
@@ -103,23 +104,37 @@ bool AccessDatabase::dropTable(std::string_view table) {
   return checkUserTable(table) && findTable(table) && execute("DROP TABLE " + db_QuoteName(table));
 }
 
-// The count of a table's name outlives the table, so that no old key ever finds a record of a new one.
 bool AccessDatabase::addCounterField(std::string_view table, std::string_view field) {
+  return checkUserTable(table) &&
+         execute("ALTER TABLE " + db_QuoteName(table) + " ADD COLUMN " + db_QuoteName(field) + ' ' +
+                 std::string(kCounterType)) &&
+         adoptCounter(table, field);
+}
+
+bool AccessDatabase::countsItself(std::string_view table, std::string_view field) {
+  bool triggered = false;
+  const bool asked = query("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = ?1 COLLATE NOCASE",
+                           {counterTriggerName(table)}, [&](const auto& /*row*/) { triggered = true; });
+  return asked && (triggered || incrementsItself(std::string(table), std::string(field)));
+}
+
+// The count of a table's name outlives the table, so that no old key ever finds a record of a new one. It starts
+// above every key that the field holds.
+bool AccessDatabase::adoptCounter(std::string_view table, std::string_view field) {
   const std::string quotedTable = db_QuoteName(table);
   const std::string key = db_QuoteName(field);
   const AccessRecord name = {std::string(table)};
+  const std::string raiseCount = "UPDATE ZephSysCounters SET last = max(last, coalesce((SELECT max(" + key + ") FROM " +
+                                 quotedTable + "), 0)) WHERE name = ?1";
   return checkUserTable(table) &&
          execute("CREATE TABLE IF NOT EXISTS ZephSysCounters (name TEXT PRIMARY KEY COLLATE NOCASE, last INTEGER)") &&
-         execute("INSERT OR IGNORE INTO ZephSysCounters VALUES (?1, 0)", name) &&
-         execute("ALTER TABLE " + quotedTable + " ADD COLUMN " + key + ' ' + std::string(kCounterType)) &&
+         execute("INSERT OR IGNORE INTO ZephSysCounters VALUES (?1, 0)", name) && execute(raiseCount, name) &&
          execute("UPDATE " + quotedTable + " SET " + key + " = ZephSysNumbers.number FROM (SELECT _rowid_ AS id, " +
                      "(SELECT last FROM ZephSysCounters WHERE ZephSysCounters.name = ?1) + " +
-                     "row_number() OVER (ORDER BY _rowid_) AS number FROM " + quotedTable +
-                     ") AS ZephSysNumbers WHERE " + quotedTable + "._rowid_ = ZephSysNumbers.id",
+                     "row_number() OVER (ORDER BY _rowid_) AS number FROM " + quotedTable + " WHERE " + key +
+                     " IS NULL) AS ZephSysNumbers WHERE " + quotedTable + "._rowid_ = ZephSysNumbers.id",
                  name) &&
-         execute("UPDATE ZephSysCounters SET last = last + (SELECT count(*) FROM " + quotedTable + ") WHERE name = ?1",
-                 name) &&
-         execute(counterTrigger(table, field));
+         execute(raiseCount, name) && execute(counterTrigger(table, field));
 }
 
 bool AccessDatabase::createUniqueIndex(std::string_view table, std::string_view index, std::string_view field) {

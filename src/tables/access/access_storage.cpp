@@ -40,6 +40,7 @@ struct KeyedFields {
   std::vector<AccessField> fields;
   std::optional<std::size_t> key;
   bool indexed = false;
+  bool counted = false;  // Its numbers are never given twice.
 };
 
 // The key is a counter with a unique index to itself, or else the first counter.
@@ -56,13 +57,17 @@ std::optional<KeyedFields> findKey(AccessDatabase& database, std::string_view ta
     });
     if (found.indexed || !found.key) found.key = i;
   }
+  found.counted = found.key && database.countsItself(table, found.fields[*found.key].name);
   return found;
 }
 
 bool completeKey(AccessDatabase& database, std::string_view table, const KeyedFields& found) {
-  if (found.key) return addKeyIndex(database, table, found.fields[*found.key].name);
   AccessTransaction transaction(database);
-  return transaction && addKeyField(database, table) && transaction.commit();
+  if (!transaction) return false;
+  if (!found.key) return addKeyField(database, table) && transaction.commit();
+  const std::string& key = found.fields[*found.key].name;
+  return (found.counted || database.adoptCounter(table, key)) && (found.indexed || addKeyIndex(database, table, key)) &&
+         transaction.commit();
 }
 
 // The position of each column's field; nothing when the columns are not those of the table.
@@ -170,7 +175,7 @@ bool AccessStorage::openTable(DataFile& data, ConstColumnSpan columns) {
   if (!positions) return fail(msg::DataFileMismatch, file_GetFileName(data.file));
   File rowIds = file_RegisterRelated(settings.definitionFile, FileType::AccessRowIds);
   if (!rowIds || !OpenFile(rowIds, FileMode::Read)) return false;
-  if (!found->indexed && !database_.isReadOnly()) {
+  if (!(found->indexed && found->counted) && !database_.isReadOnly()) {
     found = completeKey(database_, settings.tableName, *found) ? findKey(database_, settings.tableName) : std::nullopt;
     if (!found) return failFrom(database_);
   }

@@ -89,6 +89,18 @@ class ChainReader {
     }
   }
 
+  // Appends `count` points, without first filling the room they take.
+  void appendPoints(std::vector<Point32>& out, std::size_t count, const PointForm& form) {
+    std::array<Point32, 256> batch;
+    out.reserve(out.size() + count);
+    while (count > 0 && ok_) {
+      const auto part = std::span(batch).first(std::min(count, batch.size()));
+      points(part, form);
+      out.insert(out.end(), part.begin(), part.end());
+      count -= part.size();
+    }
+  }
+
  private:
   ByteSpan take(std::size_t count) { return std::exchange(rest_, rest_.subspan(count)).first(count); }
 
@@ -197,8 +209,8 @@ void readPoly(ChainReader& in, const Record& record, CoordBlock& coords) {
   }
   if (coords.byteSize() + total * kStoredPointBytes > kMaxCoordBlockBytes) in.reject();
   if (in.ok()) {
-    coords.points.resize(total);
-    in.points(coords.points, form);
+    coords.points.clear();
+    in.appendPoints(coords.points, total, form);
     if (!obj_IsValidCoordBlock(coords)) in.reject();
   }
   if (!in.ok()) coords.clear();

@@ -15,6 +15,8 @@ struct TableRecord;
 struct TableHooks {
   // Sets `drilldown` of a registered table, whose `drillRecord` is filled in. The table stays open after a failure.
   bool (*loadComponentMaps)(TableRecord& table) = nullptr;
+  // Fills a drilldown table with the level that its metadata names to be shown first, when a layer is made for it.
+  bool (*loadInitialLevel)(TableRecord& table) = nullptr;
 
   // Puts a storage, prepared from `serverOptions` and `metadata`, into `dataFile.storage`, which is opened next.
   bool (*loadConnectInfo)(TableDescriptor& descriptor) = nullptr;

@@ -108,10 +108,13 @@ void thm_SpreadStyles(ThemePart& part) {
     spreadSizes(part);
   }
 
+  // A mark that an earlier spread left on another style stays.
+  const bool brushes = part.dominantClass == ObjectClass::Regions;
+  const bool symbols = part.dominantClass == ObjectClass::Points;
   for (ThemeRange& entry : std::span(part.entries).subspan(1)) {
-    entry.spreadBrush = part.dominantClass == ObjectClass::Regions;
-    entry.spreadSymbol = part.dominantClass == ObjectClass::Points;
-    entry.spreadPen = !entry.spreadBrush && !entry.spreadSymbol;
+    entry.spreadBrush |= brushes;
+    entry.spreadSymbol |= symbols;
+    entry.spreadPen |= !brushes && !symbols;
   }
 }
 

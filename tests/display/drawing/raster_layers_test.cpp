@@ -96,10 +96,15 @@ TEST_F(RasterLayers, ReadsEveryFormat) {
 }
 
 TEST_F(RasterLayers, TransparentColourShowsWhatIsBelow) {
+  MapObject ground = region({box(9'000'000, 49'000'000, 19'000'000, 55'000'000)});
+  ground.brush = {.pattern = 2, .foreColour = kBlack};
+  const TestTable below(folder / "below", {{"n", ValueKind::Integer}}, {{{1}, ground}});
   const TestMap map(160, 80);
   addAtAnyZoom(map, openBoard({8, 4}, "RasterStyle 5 " + std::to_string(kOddSquare + 1)));
+  map.add(*below);
   show(map, {0, 0}, 20);
-  EXPECT_EQ(wrongPixels(map.draw(), {8, 4}, {0, 0}, 20, kRgbWhite), 0);
+  savePicture(map.draw(), "raster_transparent");
+  EXPECT_EQ(wrongPixels(map.bitmap(), {8, 4}, {0, 0}, 20, kRgbBlack), 0);
 }
 
 TEST_F(RasterLayers, StylesChangeTheTone) {
@@ -202,6 +207,24 @@ TEST_F(RasterLayers, PalettedBitmapGetsTheImagesColoursAndKeepsItsPicture) {
   EXPECT_TRUE(ras_RealizePalette(&map.instance(), *canvas));
   EXPECT_EQ(bitmap.pixel(0, 0), drawn);
   for (const Rgb colour : {kEvenSquare, kOddSquare, Rgb{0xFF0000}}) EXPECT_EQ(canvas->nearestColour(colour), colour);
+}
+
+TEST_F(RasterLayers, LibraryStaysLoadedWhileAnyImageIsOpen) {
+  // Without images the library is not there to be asked, which is no error.
+  const auto loaded = [&] {
+    err_Clear();
+    return ras_GetPalette(&folder) != nullptr || err_Holds(msg::NoRasterPalette);
+  };
+  const TableRef first = openBoard({8, 4});
+  const TableRef second = openBoard({2, 2});
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(loaded());
+  tab_Close(*first);
+  EXPECT_TRUE(loaded());
+  tab_Close(*second);
+  EXPECT_FALSE(loaded());
+  EXPECT_TRUE(openBoard({2, 2}));
+  EXPECT_TRUE(loaded());
 }
 
 TEST_F(RasterLayers, FailedOpenLeavesNothing) {

@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "display/labels/label_fixture.h"
+#include "language/expressions/binding.h"
+#include "language/expressions/compiler.h"
 #include "messages/labels.h"
 #include "tables/columns/table_column.h"
 
@@ -129,6 +131,11 @@ TEST_F(LayerInfo, LabelsComeFromABoundColumnAndRefusalsAreReported) {
   column.id = 8;
   column.expr = expr_DupColumnExpr(*layer->table, 1);
   bind_AddColumn(map.instance().boundColumns, column);
+  BoundColumn wordy;
+  wordy.id = 10;
+  wordy.expr = *expr_CompileText(R"(name & " is number " & code & " of the places")");
+  ASSERT_TRUE(expr_BindColumns({&layer->table->id, 1}, wordy.expr));
+  bind_AddColumn(map.instance().boundColumns, wordy);
   map.draw();
 
   info.labelColumn = 9;
@@ -137,6 +144,9 @@ TEST_F(LayerInfo, LabelsComeFromABoundColumnAndRefusalsAreReported) {
   info.labelColumn = 8;
   EXPECT_TRUE(CVSetLabelInfo(map, layer->handle, ZEPH_LABEL_INFO_COLUMN, &info));
   EXPECT_THAT(drawn(), ElementsAre("1", "2", "4", "3"));
+  info.labelColumn = 10;
+  EXPECT_TRUE(CVSetLabelInfo(map, layer->handle, ZEPH_LABEL_INFO_COLUMN, &info));
+  EXPECT_THAT(drawn(), testing::Contains("Ayr is number 1 of the places"));
 
   info.labelOffset = 51;
   EXPECT_FALSE(CVSetLabelInfo(map, layer->handle, ZEPH_LABEL_INFO_OFFSET, &info));

@@ -128,14 +128,24 @@ TEST_F(AccessStorageTest, TableWithoutACounterGetsOneUnlessReadOnly) {
   EXPECT_EQ(folder.snapshot(), changed);
 }
 
-TEST_F(AccessStorageTest, UsersOwnCounterIsAColumnThatIsNeverSet) {
+TEST_F(AccessStorageTest, UsersOwnCounterIsAColumnThatIsNeverSetNorGivesANumberTwice) {
   for (const std::string key : {"INTEGER PRIMARY KEY AUTOINCREMENT", "COUNTER"}) {
-    makeOutside("DROP TABLE IF EXISTS t; CREATE TABLE t (id " + key + ", name TEXT); INSERT INTO t VALUES (7, 'Ayr')");
-    AccessFile table(folder, "t", {{"id", ValueKind::Integer}, {"name", ValueKind::Text, 10}});
-    ASSERT_TRUE(table.open()) << err_GetText();
-    EXPECT_TRUE(put(table, {Value::ofInteger(99), Value::ofText("Bath")}));
-    EXPECT_TRUE(put(table, {Value::ofInteger(98), Value::ofText("Alloa")}, 1));
-    EXPECT_THAT(table.rows(), ElementsAre("7|Alloa", "8|Bath")) << key;
+    makeOutside("DROP TABLE IF EXISTS t; CREATE TABLE t (id " + key +
+                ", name TEXT); INSERT INTO t VALUES (7, 'Ayr'), (null, 'Nairn')");
+    const std::vector<ColumnDef> columns = {{"id", ValueKind::Integer}, {"name", ValueKind::Text, 10}};
+    {
+      AccessFile table(folder, "t", columns);
+      ASSERT_TRUE(table.open()) << err_GetText();
+      EXPECT_TRUE(put(table, {Value::ofInteger(99), Value::ofText("Bath")}));
+      EXPECT_TRUE(put(table, {Value::ofInteger(98), Value::ofText("Alloa")}, 1));
+      EXPECT_TRUE(erase(table, 3));
+      EXPECT_TRUE(put(table, {Value::ofInteger(0), Value::ofText("Cork")}));
+      EXPECT_THAT(table.rows(), ElementsAre("7|Alloa", "8|Nairn", "-", "10|Cork")) << key;
+    }
+    sql("INSERT INTO t (name) VALUES ('Derby')");
+    AccessFile table(folder, "t", columns);
+    ASSERT_TRUE(table.open());
+    EXPECT_THAT(table.rows(), ElementsAre("7|Alloa", "8|Nairn", "-", "10|Cork", "11|Derby")) << key;
   }
 }
 

@@ -1,0 +1,40 @@
+// The abbreviations by which the address find rewrites a text that it did not find: street words that stand for one
+// another, and words from which on a text is dropped. docs/formats/abbreviation-file.md describes the file.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeph {
+
+struct AbbreviationTable {
+  struct Pair {
+    std::string key;
+    std::optional<std::string> replacement;  // Nothing: the key cuts the text, as a cut word does.
+  };
+
+  // Each in the order of the file, those that match anywhere first. A whole-word entry has a blank on either side.
+  std::vector<std::string> cuts;
+  std::vector<Pair> pairs;
+};
+
+// The longest text that a rewrite leaves.
+inline constexpr std::size_t kMaxFindText = 255;
+
+// Builds the table from the file's text; nothing when it holds no entry at all.
+std::optional<AbbreviationTable> find_ParseAbbreviations(std::string_view content);
+
+// Reads the file; nothing, without a message, when it cannot be read or holds no entry.
+std::optional<AbbreviationTable> find_LoadAbbreviations(const std::string& path);
+
+// Rewrites the text in place, keeping it within kMaxFindText characters, and says whether it changed.
+bool find_RewriteAbbreviations(const AbbreviationTable& table, std::string& text);
+
+// The table that every find shares: built once from the file of that name as given, else beside the library. Null when
+// there is none, or the file could not be read.
+const AbbreviationTable* find_SharedAbbreviations();
+
+}  // namespace zeph

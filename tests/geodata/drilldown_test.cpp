@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "frame/errors.h"
+#include "geodata/drilldown/drilldown.h"
+#include "places.h"
+#include "support/maps.h"
+#include "tables/lifecycle/open.h"
+#include "tables/metadata/key_tree.h"
+
+namespace zeph::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kDegree = 1'000'000;
+
+MapObject square(int west, int south, int side) {
+  return region({box(west * kDegree, south * kDegree, (west + side) * kDegree, (south + side) * kDegree)});
+}
+
+// A land of two states of ten degrees, the western one of two counties, which are stored in another projection.
+class Drilldown : public Places {
+ protected:
+  Drilldown() {
+    indexColumns(writeTable(folder / "countries", {{"id", ValueKind::Text, 4}, {"name", ValueKind::Text, 10}},
+                            {{{"C1", "Land"}, region({box(0, 0, 20 * kDegree, 10 * kDegree)})}}),
+                 {0});
+    indexColumns(writeTable(folder / "states", {{"id", ValueKind::Text, 4}, {"name", ValueKind::Text, 10}},
+                            {{{"S1", "West"}, square(0, 0, 10)}, {{"S2", "East"}, square(10, 0, 10)}}),
+                 {0});
+    const CoordSys mercator = earthSystem(ZEPH_PROJ_MERCATOR, {0});
+    const auto projected = [&](MapObject object) {
+      xform_ConvertObject(object, xform_BuildConverter(microdegrees(), mercator));
+      return object;
+    };
+    indexColumns(
+        writeTable(folder / "counties", {{"name", ValueKind::Text, 10}, {"code", ValueKind::Text, 4}},
+                   {{{"Alpha", "K1"}, projected(square(0, 0, 5))}, {{"Beta", "K2"}, projected(square(5, 0, 5))}},
+                   mercator),
+        {1});
+    const std::string path =
+        folder.write("drill.tab",
+                     "!table\n!version 300\nDefinition Table\nType NATIVE\nFields 3\nid char (10);\nlevel char (10);\n"
+                     "caption char (20);\nbegin_metadata\n\"\\IsDrilldown\" = \"TRUE\"\n"
+                     "\"\\DDMap\\HierarchyManager\\InitialLevel\" = \"country\"\n"
+                     "\"\\DDMap\\ComponentMaps\\A\\File\" = \"countries.tab\"\n"
+                     "\"\\DDMap\\ComponentMaps\\A\\LevelID\" = \"Country\"\n"
+                     "\"\\DDMap\\ComponentMaps\\A\\FeatureCaptionCol\" = \"2\"\n"
+                     "\"\\DDMap\\ComponentMaps\\B\\File\" = \"missing.tab\"\n"
+                     "\"\\DDMap\\ComponentMaps\\B\\LevelID\" = \"Missing\"\n"
+                     "\"\\DDMap\\ComponentMaps\\C\\File\" = \"states\"\n"
+                     "\"\\DDMap\\ComponentMaps\\C\\LevelID\" = \"State\"\n"
+                     "\"\\DDMap\\ComponentMaps\\C\\FeatureIDCol\" = \"-2\"\n"
+                     "\"\\DDMap\\ComponentMaps\\C\\FeatureCaptionCol\" = \"2\"\n"
+                     "\"\\DDMap\\ComponentMaps\\D\\File\" = \"counties.tab\"\n"
+                     "\"\\DDMap\\ComponentMaps\\D\\LevelID\" = \"County\"\n"
+                     "\"\\DDMap\\ComponentMaps\\D\\FeatureIDCol\" = \"2\"\n"
+                     "end_metadata\n");
+    table = tab_OpenTable(path);
+    EXPECT_TRUE(table) << err_GetText();
+    layer = &drawn.add(*table);
+  }
+
+  ~Drilldown() override { layer = nullptr; }
+
+  ZephTable handle() const { return reinterpret_cast<ZephTable>(table.get()); }
+
+  // Begins a change that copies from a level, or from none.
+  ZephDrillContext modify(const char* levelId) {
+    ZephTable drill = nullptr, level = nullptr;
+    ZephDrillLevel record = nullptr;
+    EXPECT_TRUE(CVOpenDrillDownTables(layer->handle, levelId, &drill, &level, &record));
+    ZephDrillContext context = nullptr;
+    EXPECT_TRUE(CVBeginDrilldownModify(drill, levelId ? level : nullptr, record, &context)) << err_GetText();
+    CVCloseDrillDownTables(0, &drill, &level);
+    return context;
+  }
+
+  std::vector<std::string> rows() const { return rowTexts(*table); }
+
+  TestMap drawn{200, 100};
+  TableRef table;
+  Layer* layer = nullptr;
+};
+
+TEST_F(Drilldown, ShowsTheInitialLevelAndDropsTheLevelKeys) {
+  EXPECT_THAT(rows(), ElementsAre("C1|Country|Land"));
+  ASSERT_TRUE(table->drilldown);
+  EXPECT_EQ(table->drilldown->levels.size(), 3u) << "the missing table is skipped";
+  EXPECT_EQ(drill_FindLevel(*table, "state")->featureIdColumn, 1u);
+  EXPECT_FALSE(meta_FirstChild(*meta_TreeOfTable(*table), "\\DDMap\\ComponentMaps"));
+  EXPECT_TRUE(meta_GetValue(*meta_TreeOfTable(*table), "\\DDMap\\HierarchyManager\\InitialLevel"));
+}
+
+TEST_F(Drilldown, ExpandsContractsAndResets) {
+  drawn.show({0, 0, 20, 10});
+  const DeviceRect whole = inkBounds(drawn.draw());
+
+  ZephDrillContext context = modify("State");
+  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "COUNTRY", "c1"));
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "S1"));
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "S2"));
+  EXPECT_FALSE(CVDrillDownAddFeature(context, "S3"));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  EXPECT_FALSE(context);
+  EXPECT_THAT(rows(), ElementsAre("S1|State|West", "S2|State|East"));
+
+  // Into the western state: its counties, converted from their projection.
+  context = modify("County");
+  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "", "S1"));
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "K2"));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  EXPECT_THAT(rows(), ElementsAre("S2|State|East", "K2|County|Beta"));
+  const DeviceRect beta = inkBounds(drawn.draw());
+  EXPECT_NEAR(beta.left, whole.left + (whole.right - whole.left) / 4, 1) << "Beta begins at 5 degrees east";
+  EXPECT_EQ(beta.right, whole.right);
+
+  // Back up: only the East state is left.
+  context = modify(nullptr);
+  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "County", "K2"));
+  EXPECT_FALSE(CVDrillDownRemoveFeature(context, "County", "K2"));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  const DeviceRect east = inkBounds(drawn.draw());
+  savePicture(drawn.bitmap(), "drilldown_east");
+  EXPECT_GT(east.left, whole.left + (whole.right - whole.left) / 3);
+  EXPECT_EQ(east.right, whole.right);
+
+  context = modify(nullptr);
+  EXPECT_TRUE(CVDrilldownReset("state", &context));
+  EXPECT_THAT(rows(), ElementsAre("S1|State|West", "S2|State|East"));
+  EXPECT_FALSE(CVDrilldownReset("Nowhere", &context)) << "an unknown level only empties the table";
+  EXPECT_THAT(rows(), IsEmpty());
+  EXPECT_TRUE(CVDrilldownReset("", &context));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+}
+
+TEST_F(Drilldown, FindsFeaturesById) {
+  ZephDrillContext context = nullptr;
+  ASSERT_TRUE(CVBeginDrilldownSearch(handle(), 0, 0, &context));
+  ZephRowList list = nullptr;
+  EXPECT_TRUE(CVGetDrilldownFeatureByID(context, "Country", "C1", &list));
+  EXPECT_FALSE(CVGetDrilldownFeatureByID(context, "State", "C1", &list));
+  EXPECT_THAT(rows_Ids(list), ElementsAre(1));
+  EXPECT_TRUE(CVEndDrilldownSearch(&context));
+  CVMemFree(&list);
+}
+
+TEST_F(Drilldown, OpeningAndClosingTheTablesBalancesTheLocks) {
+  for (const char* levelId : {"State", "", "Nowhere", static_cast<const char*>(nullptr)}) {
+    ZephTable drill = nullptr, level = nullptr;
+    ZephDrillLevel record = nullptr;
+    EXPECT_TRUE(CVOpenDrillDownTables(layer->handle, levelId, &drill, &level, &record));
+    EXPECT_EQ(drill, handle());
+    EXPECT_EQ(record != nullptr, levelId && *levelId == 'S') << levelId;
+    CVCloseDrillDownTables(0, &drill, &level);
+    EXPECT_FALSE(drill || level);
+    EXPECT_EQ(table->lockCount, 0) << (levelId ? levelId : "null");
+    EXPECT_EQ(drill_FindLevel(*table, "State")->table->lockCount, 0);
+  }
+}
+
+// A file name is never made into a statement: one with a quote is a name that no table has.
+TEST_F(Drilldown, QuotesInAFileNameRunNothing) {
+  KeyTree& tree = *meta_TreeOfTable(*table);
+  ASSERT_TRUE(meta_SetValue(tree, "\\DDMap\\ComponentMaps\\Q\\File", "states\" Hide"));
+  ASSERT_TRUE(meta_SetValue(tree, "\\DDMap\\ComponentMaps\\Q\\LevelID", "Quoted"));
+  const auto before = tab_OpenTables().size();
+  EXPECT_FALSE(drill_LoadComponentMaps(*table));
+  EXPECT_FALSE(drill_FindLevel(*table, "Quoted"));
+  EXPECT_LE(tab_OpenTables().size(), before);
+}
+
+}  // namespace
+}  // namespace zeph::test
