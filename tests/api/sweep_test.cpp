@@ -335,6 +335,21 @@ const Export exports[] = {
     {"CVValidatePieTheme", None, [](Args& a) { return outcome(CVValidatePieTheme(a.slot(0), 0)); }},
     {"CVValidateSymbolTheme", None, [](Args& a) { return outcome(CVValidateSymbolTheme(a.slot(0), 0)); }},
     {"CVValidateDotTheme", None, [](Args& a) { return outcome(CVValidateDotTheme(a.slot(0), 0)); }},
+    {"CVInitFindInfo", L, [](Args& a) { return outcome(CVInitFindInfo(a.layer)); }},
+    {"CVSetFindInfo", None, [](Args&) { return outcome(CVSetFindInfo(nullptr)); }},
+    {"CVFind", M, [](Args& a) { return outcome(CVFind(a.map, a.slot(1), a.slot(2), a.slot(3), a.slot(4), a.slot(5), a.slot(6))); }},
+    {"CVGetFeatureIDFromKeyValue", L, [](Args& a) { return outcome(CVGetFeatureIDFromKeyValue(a.layer, a.slot(1), a.slot(2))); }},
+    {"CVGetFeatureInfoAtPoint", L|M, [](Args& a) { return outcome(CVGetFeatureInfoAtPoint(a.map, 0, 0, a.layer, 0, 0, a.slot(6), 0)); }},
+    {"CVOpenDrillDownTables", L, [](Args& a) { return outcome(CVOpenDrillDownTables(a.layer, a.slot(1), a.slot(2), a.slot(3), a.slot(4))); }},
+    {"CVCloseDrillDownTables", None, [](Args& a) { CVCloseDrillDownTables(0, a.slot(1), a.slot(2)); return Done; }},
+    {"CVBeginDrilldownModify", None, [](Args& a) { return outcome(CVBeginDrilldownModify(nullptr, nullptr, ZephDrillLevel{}, a.slot(3))); }},
+    {"CVEndDrilldownModify", None, [](Args& a) { return outcome(CVEndDrilldownModify(a.slot(0))); }},
+    {"CVBeginDrilldownSearch", None, [](Args& a) { return outcome(CVBeginDrilldownSearch(nullptr, 0, 0, a.slot(3))); }},
+    {"CVEndDrilldownSearch", None, [](Args& a) { return outcome(CVEndDrilldownSearch(a.slot(0))); }},
+    {"CVDrillDownAddFeature", None, [](Args& a) { return outcome(CVDrillDownAddFeature(ZephDrillContext{}, a.slot(1))); }},
+    {"CVDrillDownRemoveFeature", None, [](Args& a) { return outcome(CVDrillDownRemoveFeature(ZephDrillContext{}, a.slot(1), a.slot(2))); }},
+    {"CVGetDrilldownFeatureByID", None, [](Args& a) { return outcome(CVGetDrilldownFeatureByID(ZephDrillContext{}, a.slot(1), a.slot(2), a.slot(3))); }},
+    {"CVDrilldownReset", None, [](Args& a) { return outcome(CVDrilldownReset(a.slot(0), a.slot(1))); }},
 };
 // clang-format on
 
@@ -353,6 +368,9 @@ const std::map<std::string, long long> failures = {
     {"CVgeodict_MatchColumns", 1},
     {"CVSetSearchPaths", 1},
     {"CVMetadataIsEmpty", 1},
+    // These always give 1.
+    {"CVSetFindInfo", 1},
+    {"CVOpenDrillDownTables", 1},
 };
 
 // Null names the default error store to these, and they work on it.
