@@ -1,7 +1,9 @@
 // A host's whole session (open, create, edit, theme, label, draw, save, close) with each change to a file failing in
-// turn: the session reports the failure, leaves nothing behind, and the table it found stays readable.
+// turn, and with allocations failing at a spread of points: the session reports the failure, leaves nothing behind, and
+// the table it found stays readable.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -226,7 +228,7 @@ TEST_F(HostRun, EachFailingWriteIsReportedAndSpoilsNothing) {
 }
 
 TEST_F(HostRun, AllocationsFailingAtASpreadOfPointsAreReportedAndSpoilNothing) {
-  if (!kAllocationsCounted) GTEST_SKIP() << "The sanitizers count allocations.";
+  if (!kAllocationsCounted) GTEST_SKIP() << "The sanitizers keep allocations to themselves.";
   const std::size_t blocks = mem_BlockCount();
   ASSERT_TRUE(sessionWith<FailingAllocation>(0));
   const long long allocations = FailingAllocation::counted();
