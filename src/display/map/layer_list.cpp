@@ -9,6 +9,7 @@
 #include "display/map/map_bounds.h"
 #include "display/map/view.h"
 #include "messages/maps.h"
+#include "platform/scope_exit.h"
 #include "tables/raster/raster_table.h"
 #include "tables/registry/registry.h"
 #include "tables/seamless/seamless.h"
@@ -134,13 +135,13 @@ Layer* map_AddLayer(MapInstance& map, TableRecord* table, Placement placement) {
   lbl_InitLayerLabels(*made);
   const int position = placement == Placement::Automatic ? map_AutomaticPosition(map, *made) : map_CountLayers(map);
   Layer& layer = map_InsertLayer(map, std::move(made), position);
+  // A layer that fails, even for want of memory, is not left in the map.
+  ScopeExit undo([&] { freeLayer(map, layer); });
   if (map_CountLayers(map) == 1) map_InitView(map);
-  if (!map.view.cosmetic && !makeCosmeticLayer(map)) {
-    freeLayer(map, layer);
-    return nullptr;
-  }
+  if (!map.view.cosmetic && !makeCosmeticLayer(map)) return nullptr;
   map_Recompute(map);
   if (table && table->layerKind == TableKind::Raster) ras_AddImagePalette(*table, &map);
+  undo.dismiss();
   return &layer;
 }
 

@@ -7,6 +7,7 @@
 #include "frame/files/path.h"
 #include "frame/text/strings.h"
 #include "messages/server.h"
+#include "platform/system/loader.h"
 #include "server/driver/connection.h"
 
 namespace zeph {
@@ -34,8 +35,10 @@ std::optional<SrvEntryTable> resolveEntries(const SharedLibrary& library) {
 
 bool srv_LoadDrivers() {
   if (!drivers.empty()) return true;
-  const auto path = path_FindBesideLibrary(res_GetString(msg::ServerDriverFile));
-  return path && srv_LoadDriverLibrary(*path);
+  const std::string_view name = res_GetString(msg::ServerDriverFile);
+  const auto path = path_FindBesideLibrary(name);
+  if (!path) return fail(msg::ServerDriverNotLoaded, loader_PathBesideLibrary(name));
+  return srv_LoadDriverLibrary(*path);
 }
 
 bool srv_LoadDriverLibrary(const std::string& path) {

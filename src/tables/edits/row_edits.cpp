@@ -125,15 +125,25 @@ class RowEdit {
 
   // What can be refused comes first, since a record cannot be un-appended. The objects are written out last: their
   // store is the one that can take its changes back by itself.
+  // Running out of memory part of the way undoes the change as a failure does.
   bool apply(RowId row, RowChange change, const MapObject& oldObject, const MapObject& newObject) {
     if (!keysAreFree(row, change) || !putObject(row, newObject)) return false;
-    if (putRecord(row, change) && readBack(row, change) && putKeys(row, change.before, change.after) && rows_.end()) {
-      if (objects_.end()) return true;
-    } else {
-      static_cast<void>(putObject(row, oldObject));
+    bool written = false;
+    try {
+      written =
+          putRecord(row, change) && readBack(row, change) && putKeys(row, change.before, change.after) && rows_.end();
+      if (written && objects_.end()) return true;
+    } catch (...) {
+      undo(row, change, oldObject, written);
+      throw;
     }
-    restoreValues(row, change);
+    undo(row, change, oldObject, written);
     return false;
+  }
+
+  void undo(RowId row, const RowChange& change, const MapObject& oldObject, bool written) {
+    if (!written) static_cast<void>(putObject(row, oldObject));
+    restoreValues(row, change);
   }
 
   void restoreValues(RowId row, const RowChange& change) {

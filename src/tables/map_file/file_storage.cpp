@@ -1,6 +1,7 @@
 #include "tables/map_file/file_storage.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "frame/files/file_operations.h"
 #include "frame/files/text_file.h"
@@ -103,7 +104,15 @@ bool FileStorage::save() {
 
 bool FileStorage::endAccess(bool& reloaded) {
   if (accessLevels_ == 0) return true;
-  if (!coverAllRows() || !save()) {
+  // Running out of memory while saving drops the changes as a failure does, and the access ends all the same.
+  std::exception_ptr thrown;
+  bool kept = false;
+  try {
+    kept = coverAllRows() && save();
+  } catch (...) {
+    thrown = std::current_exception();
+  }
+  if (!kept) {
     undoneLevels_ = accessLevels_;
     reloaded = true;
     file_.blocks.discard();
@@ -113,7 +122,9 @@ bool FileStorage::endAccess(bool& reloaded) {
   const bool saved = accessLevels_ > undoneLevels_;
   undoneLevels_ = std::min(undoneLevels_, --accessLevels_);
   const bool idClosed = file_.ids.close();
-  return file_.blocks.close() && idClosed && saved;
+  const bool closed = file_.blocks.close() && idClosed;
+  if (thrown) std::rethrow_exception(thrown);
+  return closed && saved;
 }
 
 std::unique_ptr<ObjectWalk> FileStorage::beginWalk(const std::optional<Rect32>& area, WalkOrder order) {
