@@ -54,8 +54,8 @@ class Dialects : public testing::Test {
     return sql.substr(sql.find("WHERE ") + 6);
   }
 
-  std::string values(double spatialType, const MapObject& object) {
-    const auto result = tableOf(spatialType, "SELECT ID, OBJECT FROM T").dialect->insertValues(object);
+  std::string values(double spatialType, const MapObject& object, const std::string& column = "G") {
+    const auto result = tableOf(spatialType, "SELECT ID, OBJECT FROM T", column).dialect->insertValues(object);
     std::string text = result ? "" : "refused";
     for (const auto& each : result.value_or(GeometryValues{}).assignments) text += each.column + "=" + each.value + ";";
     return shortened(text);
@@ -129,6 +129,28 @@ TEST_F(Dialects, RefuseObjectsThatTheTableCannotHold) {
   EXPECT_EQ(values(5.0, region), "refused");
   EXPECT_EQ(values(11.3, obj_NewFramed(ObjType::Ellipse, {0, 0, 1, 1})), "refused");
   EXPECT_TRUE(err_Holds(msg::ObjectKindNotAllowed));
+}
+
+TEST_F(Dialects, DoubleTheQuotesOfNamesThatNeedThem) {
+  const std::string column = R"(G"x)";
+  const std::string select = "SELECT ID, OBJECT FROM T WHERE OBJECT WITHIN Rectangle(1,3,2,4)";
+  const std::string box = "ST_SpatialObject(ST_POLYGON(ST_POLYLINE(LIST{";
+  const std::pair<double, std::string> cases[] = {
+      {2,
+       R"(SELECT ID, HHDECODE( T."G""x" ,1, 0~, 4~) HH_X, HHDECODE( T."G""x" ,2, 0~, 4~) HH_Y FROM T )"
+       R"(WHERE (HHWINDOW(T."G""x", 0~, 4~, 0~, 4~, 1, 2, 3, 4) = 1) | "G""x"=HHENCODE( 3~, 0~, 4~, 7, 1~, 0~, 4~, 7);)"},
+      {5, R"(SELECT ID, T."SV_GEOMETRY" FROM T WHERE (MER(T.SV_GEOMETRY) OVERLAPS )" + box +
+              R"(ST_POINT(1,3),ST_POINT(2,3),ST_POINT(2,4),ST_POINT(1,4),ST_POINT(1,3)})))) | "G""x"=?;)"},
+      {6, R"(SELECT ID, POINT_X(T."G""x"), POINT_Y(T."G""x") FROM T WHERE (INSIDE(T."G""x", BOX('((1,3),(2,4))'))=1))"
+          " | refused"},
+      {7, R"(SELECT ID, T."G""x" FROM T WHERE (T."G""x" intersect rectangle(3,1,4,2)) | "G""x"=?;)"},
+      {11, R"(SELECT ID, T."G""x" FROM T WHERE (ST_OVERLAPS(T."G""x", HG_BOX(ST_POINT(1,3),ST_POINT(2,4)))) | )"
+           R"("G""x"=?;)"},
+  };
+  for (const auto& [type, expected] : cases) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(rewrite(type, select, column) + " | " + values(type, obj_NewPoint({3, 1}), column), expected);
+  }
 }
 
 TEST_F(Dialects, WriteRegionsAsSearchAreas) {
@@ -271,6 +293,12 @@ TEST_F(SdoRows, AreJoinedAndOrdered) {
   EXPECT_EQ(table->geometryColumns, 9);
   EXPECT_TRUE(table->markers.empty());
 
+  EXPECT_EQ(rewrite(8, R"(SELECT OBJECT FROM "O""w".T)", R"(G"x)"),
+            R"(SELECT "O""w".T."ID", "O""w".T."G""x", "SDO_ETYPE", "SDO_ESEQ", "SDO_SEQ", "SDO_X1", "SDO_Y1", )"
+            R"("SDO_X2", "SDO_Y2", "SDO_X3", "SDO_Y3" FROM "O""w".T,"O""w"."T_SDOGEOM" )"
+            R"(WHERE "O""w".T."G""x" = "O""w"."T_SDOGEOM"."SDO_GID" )"
+            R"(ORDER BY "O""w".T."G""x","O""w"."T_SDOGEOM".SDO_ESEQ,"O""w"."T_SDOGEOM".SDO_SEQ)");
+  EXPECT_EQ(server.statements.back(), R"(Select SDO_ORDCNT from "O""w"."T_SDOLAYER")");
   EXPECT_THAT(rewrite(8, "SELECT COUNT (*) FROM T"),
               testing::AllOf(HasSubstr("(*) FROM"),
                              EndsWith(R"("SDO_GID" ORDER BY T.G,"T_SDOGEOM".SDO_ESEQ,"T_SDOGEOM".SDO_SEQ)")));
@@ -294,6 +322,7 @@ TEST_F(SdoRows, MakeOneObjectOfSeveralRows) {
     std::vector<MapObject> read;
     for (MapObject object; srv_Fetch(*statement) && !srv_AtEnd(*statement) && dialect.readObject(*statement, object);) {
       read.push_back(object);
+      EXPECT_FALSE(srv_AtEnd(*statement));  // Also after the last object.
     }
     return read;
   };
