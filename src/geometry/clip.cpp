@@ -2,12 +2,15 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "csys/converter.h"
 #include "geometry/exact.h"
+#include "platform/distinct_points.h"
 
 namespace zeph {
 namespace {
@@ -38,7 +41,12 @@ Point32 edgeCrossing(Point32 a, Point32 b, const Rect32& rect, int edge) {
 template <class OutPoint>
 class PolygonClipper {
  public:
-  PolygonClipper(const Rect32& rect, std::vector<OutPoint>& out) : rect_(rect), out_(out) { out_.clear(); }
+  PolygonClipper(const Rect32& rect, std::vector<OutPoint>& out)
+      : rect_(rect),
+        rectFits16_(rect.x1 >= INT16_MIN && rect.y1 >= INT16_MIN && rect.x2 <= INT16_MAX && rect.y2 <= INT16_MAX),
+        out_(out) {
+    out_.clear();
+  }
 
   template <class InPoint>
   bool clip(std::span<const InPoint> points, std::size_t maximum) {
@@ -119,6 +127,9 @@ class PolygonClipper {
   // map, where no processor can guess whether a point repeats: so there is no branch on that.
   template <class InPoint>
   std::size_t emitWhileInside(std::span<const InPoint> points) {
+    if constexpr (std::is_same_v<InPoint, Point32> && std::is_same_v<OutPoint, Point16>) {
+      if (rectFits16_) return narrowWhileInside(points);
+    }
     const Rect32 rect = rect_;
     Point32 last = {out_.back().x, out_.back().y};
     std::array<OutPoint, 256> batch;
@@ -143,6 +154,21 @@ class PolygonClipper {
         last = point;
       }
       out_.insert(out_.end(), batch.begin(), batch.begin() + count);
+    }
+    return taken;
+  }
+
+  // The same for the usual case, where everything inside fits in 16 bits.
+  std::size_t narrowWhileInside(std::span<const Point32> points) {
+    std::array<Point16, 256> batch;
+    std::size_t taken = 0;
+    while (taken < points.size()) {
+      const auto part = points.subspan(taken, std::min(batch.size(), points.size() - taken));
+      const Point32 last = taken == 0 ? Point32{out_.back().x, out_.back().y} : points[taken - 1];
+      const DistinctRun run = pts_NarrowDistinctWithin(part, rect_, last, batch.data());
+      out_.insert(out_.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(run.kept));
+      taken += run.taken;
+      if (run.taken < part.size()) break;
     }
     return taken;
   }
@@ -174,6 +200,7 @@ class PolygonClipper {
   }
 
   const Rect32 rect_;
+  const bool rectFits16_;  // and so does every point inside it
   std::vector<OutPoint>& out_;
   std::array<Stage, kEdgeCount> stages_{};
 };

@@ -59,6 +59,15 @@ class ByteReader {
   double f64() { return read<double>(); }
   ZephPoint32 point32() { return {i32(), i32()}; }
   ZephRect32 rect32() { return {i32(), i32(), i32(), i32()}; }
+  // As many points as `points` holds, each as point32 reads it, or zeros for all.
+  void points32(std::span<ZephPoint32> points) {
+    static_assert(sizeof(ZephPoint32) == 2 * sizeof(std::int32_t));
+    if (const ByteSpan field = bytes(points.size_bytes()); !field.empty()) {
+      std::memcpy(points.data(), field.data(), field.size());
+    } else {
+      std::fill(points.begin(), points.end(), ZephPoint32{});
+    }
+  }
 
   // The next `count` bytes, or none when fewer remain.
   ByteSpan bytes(std::size_t count) {

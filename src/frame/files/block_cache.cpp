@@ -153,6 +153,16 @@ bool BlockCache::read(CachedFile& file, std::int64_t position, MutableByteSpan b
   return true;
 }
 
+const std::uint8_t* BlockCache::view(CachedFile& file, std::int64_t position, std::size_t size) {
+  const Piece piece(position, size);
+  if (piece.length != size) return nullptr;
+  SlotIndex slot = find(file, piece.block);
+  if (slot == kNoSlot) slot = load(file, piece.block, 1);
+  if (slot == kNoSlot) return nullptr;
+  markUsed(slot);
+  return &bytesOf(slot)[piece.offset];
+}
+
 FileResult BlockCache::write(CachedFile& file, std::int64_t position, ByteSpan bytes) {
   while (!bytes.empty()) {
     const Piece piece(position, bytes.size());

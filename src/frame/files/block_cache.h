@@ -33,6 +33,9 @@ class BlockCache {
 
   // The bytes must lie within the file.
   [[nodiscard]] bool read(CachedFile& file, std::int64_t position, MutableByteSpan bytes);
+  // Where the bytes lie in the cache, valid until the next call; null unless they lie in one block and it could be
+  // read. The bytes must lie within the file.
+  const std::uint8_t* view(CachedFile& file, std::int64_t position, std::size_t size);
   FileResult write(CachedFile& file, std::int64_t position, ByteSpan bytes);
   FileResult resize(CachedFile& file, std::int64_t size);
 

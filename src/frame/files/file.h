@@ -127,6 +127,10 @@ std::int64_t file_Seek(FileHandle file, std::int64_t offset, SeekFrom origin = S
 // A seek and a read or write; true when every byte was transferred.
 [[nodiscard]] bool file_ReadAt(FileHandle file, std::int64_t position, MutableByteSpan bytes);
 [[nodiscard]] bool file_WriteAt(FileHandle file, std::int64_t position, ByteSpan bytes);
+// The same read, which copies nothing where the bytes lie in one block of the cache and returns them there; otherwise
+// it reads them into `buffer`. What comes back holds `buffer.size()` bytes, or none on failure, and is valid until the
+// next call on any file.
+[[nodiscard]] ByteSpan file_ReadInPlaceAt(FileHandle file, std::int64_t position, MutableByteSpan buffer);
 
 // Cuts the file or extends it with zeros, on the disk at once. Pushes no message.
 [[nodiscard]] bool file_SetSize(FileHandle file, std::int64_t size);

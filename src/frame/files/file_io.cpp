@@ -23,6 +23,18 @@ std::size_t readFrom(FileSlot& slot, MutableByteSpan bytes) {
   return bytes.size();
 }
 
+// The same, where the bytes may stay in the cache.
+ByteSpan readInPlace(FileSlot& slot, MutableByteSpan buffer) {
+  const std::int64_t end = std::min(slot.contents.size, kMaxFileSize);
+  if (slot.openLevels > 0 && end - slot.position >= std::ssize(buffer)) {
+    if (const std::uint8_t* cached = fileLayer().cache.view(slot.contents, slot.position, buffer.size())) {
+      slot.position += std::ssize(buffer);
+      return {cached, buffer.size()};
+    }
+  }
+  return readFrom(slot, buffer) == buffer.size() ? buffer : ByteSpan();
+}
+
 // Whether the file may be changed so that it reaches to `end`.
 FileResult checkWritable(const FileSlot& slot, std::int64_t end) {
   if (slot.openLevels == 0 || slot.mode == FileMode::Read) return {FileFault::Denied, EBADF};
@@ -85,6 +97,12 @@ bool file_Write(FileHandle file, ByteSpan bytes) {
 bool file_ReadAt(FileHandle file, std::int64_t position, MutableByteSpan bytes) {
   FileSlot* slot = slotOf(file);
   return slot != nullptr && moveTo(*slot, 0, position) && readFrom(*slot, bytes) == bytes.size();
+}
+
+ByteSpan file_ReadInPlaceAt(FileHandle file, std::int64_t position, MutableByteSpan buffer) {
+  FileSlot* slot = slotOf(file);
+  if (slot == nullptr || !moveTo(*slot, 0, position)) return {};
+  return readInPlace(*slot, buffer);
 }
 
 bool file_WriteAt(FileHandle file, std::int64_t position, ByteSpan bytes) {

@@ -1,7 +1,6 @@
 #include "platform/device/context.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "platform/device/raster/rounded_box.h"
 #include "platform/device/text/scaled_font.h"
 #include "platform/device/text/text_line.h"
+#include "platform/distinct_points.h"
 
 namespace zeph {
 namespace {
@@ -22,18 +22,6 @@ constexpr double kDefaultFontInches = 12.0 / 72.0;
 
 int widthInPixels(const DevicePen& pen, const DeviceMapping& mapping) {
   return static_cast<int>(std::clamp(pen.width * mapping.scaleX() + 0.5, 1.0, kMaxPenPixels));
-}
-
-// Copies at least one point, and a run of equal ones once. At small scales that leaves a fraction of them.
-std::size_t copyDistinct(std::span<const DevicePoint> points, DevicePoint* out) {
-  DevicePoint last = out[0] = points.front();
-  std::size_t count = 1;
-  for (const DevicePoint point : points.subspan(1)) {
-    out[count] = point;
-    count += std::bit_cast<std::uint64_t>(point) != std::bit_cast<std::uint64_t>(last) ? 1 : 0;  // without a branch
-    last = point;
-  }
-  return count;
 }
 
 }  // namespace
@@ -134,11 +122,14 @@ void DeviceContext::draw(const Fill& fill, const Outline& outline) {
 std::span<const DevicePoint> DeviceContext::toPixels(std::span<const DevicePoint> points) {
   std::vector<DevicePoint>& buffer = scratch_->pixels;
   buffer.resize(std::max(buffer.size(), points.size()));
-  const std::span pixels(buffer.data(), std::max<std::size_t>(copyDistinct(points, buffer.data()), 2));
-  if (state_.mapping == DeviceMapping{}) {
-    constexpr std::int32_t kLimit = DeviceMapping::kCoordinateLimit;
-    for (DevicePoint& p : pixels) p = {std::clamp(p.x, -kLimit, kLimit), std::clamp(p.y, -kLimit, kLimit)};
-  } else {
+  // A run of equal points is copied once: at small scales that leaves a fraction of them.
+  const bool plain = state_.mapping == DeviceMapping{};
+  constexpr std::int32_t kLimit = DeviceMapping::kCoordinateLimit;
+  const std::size_t count = plain ? pts_ClampDistinct(points, -kLimit, kLimit, buffer.data())
+                                  : pts_ClampDistinct(points, INT32_MIN, INT32_MAX, buffer.data());
+  if (count == 1) buffer[1] = buffer[0];
+  const std::span pixels(buffer.data(), std::max<std::size_t>(count, 2));
+  if (!plain) {
     for (DevicePoint& p : pixels) p = state_.mapping.toPixels(p);
   }
   return pixels;

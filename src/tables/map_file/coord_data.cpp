@@ -26,9 +26,7 @@ struct PointForm {
         points[i] = obj_UnpackPoint16(bytes.subspan(i * kPackedPointBytes).first<kPackedPointBytes>(), base);
       }
     } else {
-      for (std::size_t i = 0; i < points.size(); ++i) {
-        points[i] = ByteReader(bytes.subspan(i * kStoredPointBytes, kStoredPointBytes)).point32();
-      }
+      ByteReader(bytes).points32(points);
     }
   }
 
@@ -104,13 +102,14 @@ class ChainReader {
  private:
   ByteSpan take(std::size_t count) { return std::exchange(rest_, rest_.subspan(count)).first(count); }
 
+  // Nothing else reads a file while the reader walks a block, which may therefore stay in the cache.
   bool enter(std::uint32_t block) {
     if (blocksLeft_-- == 0) reject();
-    const auto header = ok_ ? blk_ReadChained(file_, buffer_, block, BlockType::Coords) : std::nullopt;
-    ok_ = header.has_value();
+    const auto chained = ok_ ? blk_ViewChained(file_, buffer_, block, BlockType::Coords) : std::nullopt;
+    ok_ = chained.has_value();
     if (ok_) {
-      rest_ = ByteSpan(buffer_.bytes).subspan(ChainHeader::kSize, header->used);
-      next_ = header->next;
+      rest_ = chained->bytes.subspan(ChainHeader::kSize, chained->header.used);
+      next_ = chained->header.next;
     }
     return ok_;
   }

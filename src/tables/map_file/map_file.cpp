@@ -14,6 +14,18 @@ bool isBlock(const MapFile& file, std::uint32_t position) {
          std::uint64_t{position} + file.blockSize <= file.blocks.size();
 }
 
+bool holdsBlock(const MapFile& file, const BlockBuffer& buffer, std::uint32_t position) {
+  return position != 0 && buffer.position == position && buffer.generation == file.blocks.generation();
+}
+
+std::optional<ChainHeader> decodeChainHeader(const MapFile& file, ByteSpan block, BlockType type) {
+  ByteReader in(block);
+  if (static_cast<BlockType>(in.u16()) != type) return mapf_FailDamaged(file);
+  const ChainHeader header{.used = in.u16(), .next = in.u32()};
+  if (header.used > in.remaining()) return mapf_FailDamaged(file);
+  return header;
+}
+
 std::optional<std::uint32_t> takeFreeBlock(MapFile& file) {
   const std::uint32_t head = std::exchange(file.roots.freeHead, 0);
   FreeBlockHeader header{};
@@ -63,7 +75,7 @@ void blk_InitBuffer(const MapFile& file, BlockBuffer& buffer, BlockType type) {
 }
 
 bool blk_Read(const MapFile& file, BlockBuffer& buffer, std::uint32_t position) {
-  if (position != 0 && buffer.position == position && buffer.generation == file.blocks.generation()) return true;
+  if (holdsBlock(file, buffer, position)) return true;
 
   buffer.position = 0;
   if (!isBlock(file, position)) return mapf_FailDamaged(file);
@@ -105,11 +117,26 @@ bool blk_Free(MapFile& file, std::uint32_t position) {
 std::optional<ChainHeader> blk_ReadChained(const MapFile& file, BlockBuffer& buffer, std::uint32_t position,
                                            BlockType type) {
   if (!blk_Read(file, buffer, position)) return std::nullopt;
-  ByteReader in(buffer.bytes);
-  if (static_cast<BlockType>(in.u16()) != type) return mapf_FailDamaged(file);
-  const ChainHeader header{.used = in.u16(), .next = in.u32()};
-  if (header.used > in.remaining()) return mapf_FailDamaged(file);
-  return header;
+  return decodeChainHeader(file, buffer.bytes, type);
+}
+
+std::optional<ChainedBlock> blk_ViewChained(const MapFile& file, BlockBuffer& buffer, std::uint32_t position,
+                                            BlockType type) {
+  ByteSpan block = buffer.bytes;
+  if (!holdsBlock(file, buffer, position)) {
+    buffer.position = 0;
+    if (!isBlock(file, position)) return mapf_FailDamaged(file);
+    buffer.bytes.resize(file.blockSize);
+    block = file.blocks.readInPlace(position, buffer.bytes);
+    if (block.empty()) return mapf_FailDamaged(file);
+    if (block.data() == buffer.bytes.data()) {
+      buffer.position = position;
+      buffer.generation = file.blocks.generation();
+    }
+  }
+  const auto header = decodeChainHeader(file, block, type);
+  if (!header) return std::nullopt;
+  return ChainedBlock{*header, block};
 }
 
 bool blk_WriteChained(MapFile& file, BlockBuffer& buffer, std::uint32_t position, ChainHeader header) {

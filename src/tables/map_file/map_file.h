@@ -97,6 +97,15 @@ struct ChainHeader {
 
 [[nodiscard]] std::optional<ChainHeader> blk_ReadChained(const MapFile& file, BlockBuffer& buffer,
                                                          std::uint32_t position, BlockType type);
+
+// A chained block read where it can be left in place, so that a long chain is walked without copying it.
+struct ChainedBlock {
+  ChainHeader header;
+  ByteSpan bytes;  // the whole block: in the buffer, or in the file layer's cache until the next read of any file
+};
+
+[[nodiscard]] std::optional<ChainedBlock> blk_ViewChained(const MapFile& file, BlockBuffer& buffer,
+                                                          std::uint32_t position, BlockType type);
 [[nodiscard]] bool blk_WriteChained(MapFile& file, BlockBuffer& buffer, std::uint32_t position, ChainHeader header);
 
 // ---- The .ID file: where the record of each row lies

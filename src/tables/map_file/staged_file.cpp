@@ -65,6 +65,13 @@ bool StagedFile::read(std::uint32_t position, MutableByteSpan bytes) const {
   return true;
 }
 
+ByteSpan StagedFile::readInPlace(std::uint32_t position, MutableByteSpan buffer) const {
+  if (position + buffer.size() > std::min(size_, diskSize_) || !pages_.empty() || !repairs_.empty()) {
+    return read(position, buffer) ? buffer : ByteSpan();
+  }
+  return file_ReadInPlaceAt(file_, position, buffer);
+}
+
 StagedFile::Page* StagedFile::stage(std::uint32_t number) {
   if (const auto page = pages_.find(number); page != pages_.end()) {
     if (undo_.empty() || undo_.back().number != number) undo_.push_back({number, true, page->second});

@@ -46,6 +46,8 @@ class StagedFile {
 
   // These push no message. A write may extend the file; a gap before it holds zeros.
   [[nodiscard]] bool read(std::uint32_t position, MutableByteSpan bytes) const;
+  // The same read, which may leave the bytes where they lie: see file_ReadInPlaceAt. Empty when it fails.
+  [[nodiscard]] ByteSpan readInPlace(std::uint32_t position, MutableByteSpan buffer) const;
   [[nodiscard]] bool write(std::uint32_t position, ByteSpan bytes);
   void truncate(std::uint32_t size);
 
