@@ -26,6 +26,17 @@ int widthInPixels(const DevicePen& pen, const DeviceMapping& mapping) {
 
 }  // namespace
 
+// It holds on to its font, so that no other font can take the address that tells whether the line still fits.
+struct DeviceContext::LaidOutLine {
+  LaidOutLine(std::shared_ptr<ScaledFont> font, std::string_view text, const TextLine::Options& options)
+      : font(std::move(font)), text(text), options(options), line(*this->font, text, options) {}
+
+  std::shared_ptr<ScaledFont> font;
+  std::string text;
+  TextLine::Options options;
+  TextLine line;
+};
+
 struct DeviceContext::Scratch {
   std::vector<DevicePoint> pixels;
   PolygonFiller polygons;
@@ -203,14 +214,18 @@ ScaledFont& DeviceContext::scaledFont() const {
   return *scaledFont_;
 }
 
-TextLine DeviceContext::layOut(std::string_view text) const {
+const TextLine& DeviceContext::layOut(std::string_view text) const {
   const DeviceFont& font = state_.font;
-  return {scaledFont(),
-          text,
-          {.angle = font.angle,
-           .aspect = static_cast<double>(resolution_.x) / resolution_.y,
-           .underline = font.underline,
-           .strikeOut = font.strikeOut}};
+  const TextLine::Options options = {.angle = font.angle,
+                                     .aspect = static_cast<double>(resolution_.x) / resolution_.y,
+                                     .underline = font.underline,
+                                     .strikeOut = font.strikeOut};
+  ScaledFont& scaled = scaledFont();
+  const LaidOutLine* last = lastLine_.get();
+  if (!last || last->font.get() != &scaled || last->text != text || !(last->options == options)) {
+    lastLine_ = std::make_unique<LaidOutLine>(scaledFont_, text, options);
+  }
+  return lastLine_->line;
 }
 
 FontMetrics DeviceContext::fontMetrics() const {
@@ -228,7 +243,7 @@ std::int32_t DeviceContext::textWidth(std::string_view text) const {
 }
 
 void DeviceContext::drawText(DevicePoint corner, std::string_view text) {
-  const TextLine line = layOut(text);
+  const TextLine& line = layOut(text);
   const DevicePoint origin = state_.mapping.toPixels(corner);
   Painter target = painter(MixMode::Copy);
   if (state_.textBackground) {

@@ -148,7 +148,8 @@ class DeviceContext {
   void drawRounded(const RoundedBox& shape);
   std::span<const DevicePoint> toPixels(std::span<const DevicePoint> points);
   ScaledFont& scaledFont() const;
-  TextLine layOut(std::string_view text) const;
+  // The same text in the same font is laid out once: a map often measures and draws one symbol many times over.
+  const TextLine& layOut(std::string_view text) const;
 
   std::shared_ptr<Bitmap> bitmap_;  // never null
   DeviceResolution resolution_;
@@ -156,6 +157,8 @@ class DeviceContext {
   std::vector<State> saved_;
   std::unique_ptr<Scratch> scratch_;
   mutable std::shared_ptr<ScaledFont> scaledFont_;  // realised when first needed
+  struct LaidOutLine;
+  mutable std::unique_ptr<LaidOutLine> lastLine_;
 };
 
 // Puts a context's state back at the end of a scope, along with any saves left open inside it.

@@ -88,6 +88,42 @@ TEST(Text, KeepsItsProportionsOnNonSquarePixelsAndUnderAMapping) {
   EXPECT_EQ(mapped->fontMetrics().ascent, 5 * square->fontMetrics().ascent);
 }
 
+TEST(Text, RepeatedTextFollowsEachChangeOfFontResolutionAndMapping) {
+  struct Change {
+    DeviceFont font;
+    DeviceResolution resolution;
+    DeviceMapping mapping;
+  };
+  const Change changes[] = {
+      {{.height = 20}, {}, {}},
+      {{.height = 20}, {}, {}},
+      {{.height = 24}, {}, {}},
+      {{.height = 24, .angle = 450}, {}, {}},
+      {{.height = 24, .angle = 450, .underline = true}, {}, {}},
+      {{.face = "Times New Roman", .height = 24}, {}, {}},
+      {{.height = 24}, {192, 96}, {}},
+      {{.height = 120}, {}, {.windowExtent = {5, 5}}},
+      {{.height = 20}, {}, {}},
+  };
+  const auto reused = newCanvas(200, 200);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(testing::Message() << change.font.height << ' ' << change.font.angle << ' ' << change.resolution.x);
+    const auto fresh = newCanvas(200, 200);
+    reused->setMapping({});
+    reused->fillRectangle(reused->bitmap().bounds(), kRgbWhite);
+    for (DeviceContext* canvas : {reused.get(), fresh.get()}) {
+      canvas->setResolution(change.resolution);
+      canvas->setMapping(change.mapping);
+      canvas->setFont(change.font);
+    }
+    const std::int32_t width = reused->textWidth("Wg");
+    reused->drawText({30, 30}, "Wg");
+    fresh->drawText({30, 30}, "Wg");
+    EXPECT_EQ(width, fresh->textWidth("Wg"));
+    EXPECT_EQ(countDifferences(reused->bitmap(), fresh->bitmap()), 0);
+  }
+}
+
 TEST(Text, IsDecodedFromTheSystemCharacterSet) {
   const auto picture = [](int codePage, const char* face, const char* text) {
     const ScopedCodePages pages({.ansi = codePage});

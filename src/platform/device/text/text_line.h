@@ -20,6 +20,8 @@ class TextLine {
     double aspect = 1;  // horizontal pixels in the length of a vertical one
     bool underline = false;
     bool strikeOut = false;
+
+    friend bool operator==(const Options&, const Options&) = default;
   };
 
   // The font must outlive the line.
