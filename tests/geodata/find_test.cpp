@@ -252,6 +252,28 @@ TEST_F(FindOnMap, EmptyRangeEndsCountAsNought) {
   for (const auto& c : cases) EXPECT_EQ(find(c.text, {}, layer).score, c.score) << c.text;
 }
 
+// The block in which 124 lies has lost its line, and the other block is drawn: without near matches the find says
+// that an object could not be read rather than where the number lies.
+TEST_F(FindOnMap, AnUnreadableSegmentIsReported) {
+  const std::string path =
+      indexColumns(writeTable(folder / "birch",
+                              {{"name", ValueKind::Text, 20},
+                               {"FromLeft", ValueKind::Integer},
+                               {"ToLeft", ValueKind::Integer},
+                               {"FromRight", ValueKind::Integer},
+                               {"ToRight", ValueKind::Integer}},
+                              {{{"BIRCH ST", 101, 199, 100, 198}},
+                               {{"BIRCH ST", 301, 399, 300, 398}, obj_NewLine({kDegree, 0}, {2 * kDegree, 0})}}),
+                   {0});
+  const ZephLayer layer = layerOf(path);
+  const Found strict = find("124 BIRCH ST", [](ZephFindInfo& info) { info.nearMatch = 0; }, layer);
+  EXPECT_EQ(strict.info.range, ZEPH_FIND_OBJECT_UNREADABLE);
+  EXPECT_EQ(strict.score, -61);
+  const Found near = find("124 BIRCH ST", {}, layer);
+  EXPECT_EQ(near.score, 31) << "the drawn block, outside whose numbers 124 lies";
+  EXPECT_NEAR(near.x, 1.5, 1e-6);
+}
+
 // Ranges need all four columns after the name: three are only columns of the table.
 TEST_F(FindOnMap, ThreeRangeColumnsAreNoRanges) {
   const std::string path = indexColumns(writeTable(folder / "short",
