@@ -115,7 +115,7 @@ TEST(FindHouses, PlacesTheNumberAlongTheSegment) {
 }
 
 // Main Street runs east along the equator in two blocks with a gap in their numbers, Oak Avenue crosses it at half a
-// degree, and Elm Street has no numbers.
+// degree, Elm Street has no numbers, and Park Road is stored under the words that the abbreviations shorten.
 class FindOnMap : public Places {
  protected:
   FindOnMap() {
@@ -129,7 +129,8 @@ class FindOnMap : public Places {
                    {{{"MAIN ST", 101, 199, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})},
                     {{"MAIN ST", 301, 399, 300, 398}, obj_NewLine({kDegree, 0}, {2 * kDegree, 0})},
                     {{"OAK AVE", 1, 99, 2, 98}, obj_NewLine({kDegree / 2, -kDegree}, {kDegree / 2, kDegree * 9 / 10})},
-                    {{"ELM ST", 0, 0, 0, 0}, obj_NewLine({0, kDegree}, {kDegree, kDegree})}}),
+                    {{"ELM ST", 0, 0, 0, 0}, obj_NewLine({0, kDegree}, {kDegree, kDegree})},
+                    {{"PARK ROAD", 1, 99, 2, 98}, obj_NewLine({0, 5 * kDegree}, {kDegree, 5 * kDegree})}}),
         {0});
     streets = layerOf(path);
   }
@@ -178,6 +179,7 @@ TEST_F(FindOnMap, CodesOfTheResult) {
       {"124 MAIN ST", 1},      // exact, on its side
       {"125 main st", 1},      // the other side; case does not matter
       {"124 MAIN STREET", 2},  // after the abbreviations
+      {"12 PARK ROAD", 1},     // as typed: the abbreviations are tried only on what the number leaves
       {"250 MAIN ST", 21},     // between the blocks: the nearest one
       {"900 MAIN ST", 31},     // beyond the street
       {"MAIN ST", 41},         // no number, with ranges
