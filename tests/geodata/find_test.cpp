@@ -268,7 +268,8 @@ TEST_F(FindOnMap, AnUnreadableSegmentIsReported) {
                                {{"BIRCH ST", 301, 399, 300, 398}, obj_NewLine({kDegree, 0}, {2 * kDegree, 0})}}),
                    {0});
   const ZephLayer layer = layerOf(path);
-  const Found strict = find("124 BIRCH ST", [](ZephFindInfo& info) { info.nearMatch = 0; }, layer);
+  const auto withoutNearMatches = [](ZephFindInfo& info) { info.nearMatch = 0; };
+  const Found strict = find("124 BIRCH ST", withoutNearMatches, layer);
   EXPECT_EQ(strict.info.range, ZEPH_FIND_OBJECT_UNREADABLE);
   EXPECT_EQ(strict.score, -61);
   const Found near = find("124 BIRCH ST", {}, layer);
