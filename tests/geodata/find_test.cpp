@@ -119,20 +119,12 @@ TEST(FindHouses, PlacesTheNumberAlongTheSegment) {
 class FindOnMap : public Places {
  protected:
   FindOnMap() {
-    const std::string path = indexColumns(
-        writeTable(folder / "streets",
-                   {{"name", ValueKind::Text, 20},
-                    {"FromLeft", ValueKind::Integer},
-                    {"ToLeft", ValueKind::Integer},
-                    {"FromRight", ValueKind::Integer},
-                    {"ToRight", ValueKind::Integer}},
-                   {{{"MAIN ST", 101, 199, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})},
+    streets = streetLayer(
+        "streets", {{{"MAIN ST", 101, 199, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})},
                     {{"MAIN ST", 301, 399, 300, 398}, obj_NewLine({kDegree, 0}, {2 * kDegree, 0})},
                     {{"OAK AVE", 1, 99, 2, 98}, obj_NewLine({kDegree / 2, -kDegree}, {kDegree / 2, kDegree * 9 / 10})},
                     {{"ELM ST", 0, 0, 0, 0}, obj_NewLine({0, kDegree}, {kDegree, kDegree})},
-                    {{"PARK ROAD", 1, 99, 2, 98}, obj_NewLine({0, 5 * kDegree}, {kDegree, 5 * kDegree})}}),
-        {0});
-    streets = layerOf(path);
+                    {{"PARK ROAD", 1, 99, 2, 98}, obj_NewLine({0, 5 * kDegree}, {kDegree, 5 * kDegree})}});
   }
 
   // A layer of the table, opened through the exports as a host would.
@@ -142,6 +134,18 @@ class FindOnMap : public Places {
     EXPECT_TRUE(CVOpenTable(path.c_str(), alias, sizeof alias)) << err_GetText();
     EXPECT_TRUE(CVAddLayer(map, alias, &layer, 0)) << err_GetText();
     return layer;
+  }
+
+  // A layer of named street segments with their four house-number ranges, the name indexed.
+  ZephLayer streetLayer(const std::string& name, const std::vector<Row>& rows, ValueKind kind = ValueKind::Integer) {
+    return layerOf(indexColumns(writeTable(folder / name,
+                                           {{"name", ValueKind::Text, 20},
+                                            {"FromLeft", kind},
+                                            {"ToLeft", kind},
+                                            {"FromRight", kind},
+                                            {"ToRight", kind}},
+                                           rows),
+                                {0}));
   }
 
   struct Found {
@@ -237,16 +241,8 @@ TEST_F(FindOnMap, NamesWithoutRangesGiveTheirRow) {
 
 // A segment whose odd side has no numbers: its empty ends count as 0.
 TEST_F(FindOnMap, EmptyRangeEndsCountAsNought) {
-  const std::string path =
-      indexColumns(writeTable(folder / "pine",
-                              {{"name", ValueKind::Text, 20},
-                               {"FromLeft", ValueKind::Float},
-                               {"ToLeft", ValueKind::Float},
-                               {"FromRight", ValueKind::Float},
-                               {"ToRight", ValueKind::Float}},
-                              {{{"PINE ST", kNoNumber, kNoNumber, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})}}),
-                   {0});
-  const ZephLayer layer = layerOf(path);
+  const ZephLayer layer = streetLayer(
+      "pine", {{{"PINE ST", kNoNumber, kNoNumber, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})}}, ValueKind::Float);
   const struct {
     const char* text;
     int score;
@@ -257,17 +253,9 @@ TEST_F(FindOnMap, EmptyRangeEndsCountAsNought) {
 // The block in which 124 lies has lost its line, and the other block is drawn: without near matches the find says
 // that an object could not be read rather than where the number lies.
 TEST_F(FindOnMap, AnUnreadableSegmentIsReported) {
-  const std::string path =
-      indexColumns(writeTable(folder / "birch",
-                              {{"name", ValueKind::Text, 20},
-                               {"FromLeft", ValueKind::Integer},
-                               {"ToLeft", ValueKind::Integer},
-                               {"FromRight", ValueKind::Integer},
-                               {"ToRight", ValueKind::Integer}},
-                              {{{"BIRCH ST", 101, 199, 100, 198}},
-                               {{"BIRCH ST", 301, 399, 300, 398}, obj_NewLine({kDegree, 0}, {2 * kDegree, 0})}}),
-                   {0});
-  const ZephLayer layer = layerOf(path);
+  const ZephLayer layer =
+      streetLayer("birch", {{{"BIRCH ST", 101, 199, 100, 198}},
+                            {{"BIRCH ST", 301, 399, 300, 398}, obj_NewLine({kDegree, 0}, {2 * kDegree, 0})}});
   const auto withoutNearMatches = [](ZephFindInfo& info) { info.nearMatch = 0; };
   const Found strict = find("124 BIRCH ST", withoutNearMatches, layer);
   EXPECT_EQ(strict.info.range, ZEPH_FIND_OBJECT_UNREADABLE);
