@@ -126,8 +126,8 @@ typedef struct ZephDrillContextOpaque* ZephDrillContext;
 
 /* Locks the layer's drilldown table and, named by `levelId`, one of its level tables, and gives them with the level.
  * Without a level name the level table is the drilldown table itself. Always returns 1: what is null, was not found.
- * A level name that is not found leaves `*level` and `*record` null. Give both tables back to
- * CVCloseDrillDownTables. */
+ * A level name that is not found leaves `*level` and `*record` null, and a level table that cannot be locked leaves
+ * all three null. Give both tables back to CVCloseDrillDownTables. */
 ZEPH_API ZephBool CVOpenDrillDownTables(ZephLayer layer, const char* levelId, ZephTable* drilldown, ZephTable* level,
                                         ZephDrillLevel* record);
 

@@ -178,6 +178,19 @@ TEST_F(Drilldown, ClosingLetsGoOnlyOfWhatOpeningTook) {
   CVCloseDrillDownTables(0, &second.first, &second.second);
   EXPECT_EQ(table->lockCount, 0);
 
+  // A level table that cannot be locked gives back neither table, and the close that follows takes no lock of
+  // another open.
+  auto held = open(nullptr);
+  TableDescriptor& states = *drill_FindLevel(*table, "State")->table->bases[0];
+  states.dataFile.accessRefused = true;
+  auto refused = open("State");
+  states.dataFile.accessRefused = false;
+  EXPECT_FALSE(refused.first || refused.second);
+  CVCloseDrillDownTables(0, &refused.first, &refused.second);
+  EXPECT_EQ(table->lockCount, 1);
+  CVCloseDrillDownTables(0, &held.first, &held.second);
+  EXPECT_EQ(table->lockCount, 0);
+
   // A table whose levels are all gone is given back unlocked, and closing it leaves another's lock alone.
   EXPECT_FALSE(drill_LoadComponentMaps(*table));
   const TableLock other(*table);

@@ -115,23 +115,16 @@ TEST(FindHouses, PlacesTheNumberAlongTheSegment) {
 }
 
 // Main Street runs east along the equator in two blocks with a gap in their numbers, Oak Avenue crosses it at half a
-// degree, and Elm Street has no numbers.
+// degree, Elm Street has no numbers, and Park Road is stored under the words that the abbreviations shorten.
 class FindOnMap : public Places {
  protected:
   FindOnMap() {
-    const std::string path = indexColumns(
-        writeTable(folder / "streets",
-                   {{"name", ValueKind::Text, 20},
-                    {"FromLeft", ValueKind::Integer},
-                    {"ToLeft", ValueKind::Integer},
-                    {"FromRight", ValueKind::Integer},
-                    {"ToRight", ValueKind::Integer}},
-                   {{{"MAIN ST", 101, 199, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})},
+    streets = streetLayer(
+        "streets", {{{"MAIN ST", 101, 199, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})},
                     {{"MAIN ST", 301, 399, 300, 398}, obj_NewLine({kDegree, 0}, {2 * kDegree, 0})},
                     {{"OAK AVE", 1, 99, 2, 98}, obj_NewLine({kDegree / 2, -kDegree}, {kDegree / 2, kDegree * 9 / 10})},
-                    {{"ELM ST", 0, 0, 0, 0}, obj_NewLine({0, kDegree}, {kDegree, kDegree})}}),
-        {0});
-    streets = layerOf(path);
+                    {{"ELM ST", 0, 0, 0, 0}, obj_NewLine({0, kDegree}, {kDegree, kDegree})},
+                    {{"PARK ROAD", 1, 99, 2, 98}, obj_NewLine({0, 5 * kDegree}, {kDegree, 5 * kDegree})}});
   }
 
   // A layer of the table, opened through the exports as a host would.
@@ -141,6 +134,18 @@ class FindOnMap : public Places {
     EXPECT_TRUE(CVOpenTable(path.c_str(), alias, sizeof alias)) << err_GetText();
     EXPECT_TRUE(CVAddLayer(map, alias, &layer, 0)) << err_GetText();
     return layer;
+  }
+
+  // A layer of named street segments with their four house-number ranges, the name indexed.
+  ZephLayer streetLayer(const std::string& name, const std::vector<Row>& rows, ValueKind kind = ValueKind::Integer) {
+    return layerOf(indexColumns(writeTable(folder / name,
+                                           {{"name", ValueKind::Text, 20},
+                                            {"FromLeft", kind},
+                                            {"ToLeft", kind},
+                                            {"FromRight", kind},
+                                            {"ToRight", kind}},
+                                           rows),
+                                {0}));
   }
 
   struct Found {
@@ -178,6 +183,7 @@ TEST_F(FindOnMap, CodesOfTheResult) {
       {"124 MAIN ST", 1},      // exact, on its side
       {"125 main st", 1},      // the other side; case does not matter
       {"124 MAIN STREET", 2},  // after the abbreviations
+      {"12 PARK ROAD", 1},     // as typed: the abbreviations are tried only on what the number leaves
       {"250 MAIN ST", 21},     // between the blocks: the nearest one
       {"900 MAIN ST", 31},     // beyond the street
       {"MAIN ST", 41},         // no number, with ranges
@@ -235,21 +241,28 @@ TEST_F(FindOnMap, NamesWithoutRangesGiveTheirRow) {
 
 // A segment whose odd side has no numbers: its empty ends count as 0.
 TEST_F(FindOnMap, EmptyRangeEndsCountAsNought) {
-  const std::string path =
-      indexColumns(writeTable(folder / "pine",
-                              {{"name", ValueKind::Text, 20},
-                               {"FromLeft", ValueKind::Float},
-                               {"ToLeft", ValueKind::Float},
-                               {"FromRight", ValueKind::Float},
-                               {"ToRight", ValueKind::Float}},
-                              {{{"PINE ST", kNoNumber, kNoNumber, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})}}),
-                   {0});
-  const ZephLayer layer = layerOf(path);
+  const ZephLayer layer = streetLayer(
+      "pine", {{{"PINE ST", kNoNumber, kNoNumber, 100, 198}, obj_NewLine({0, 0}, {kDegree, 0})}}, ValueKind::Float);
   const struct {
     const char* text;
     int score;
   } cases[] = {{"150 PINE ST", 1}, {"151 PINE ST", 11}, {"50 PINE ST", 21}, {"500 PINE ST", 31}};
   for (const auto& c : cases) EXPECT_EQ(find(c.text, {}, layer).score, c.score) << c.text;
+}
+
+// The block in which 124 lies has lost its line, and the other block is drawn: without near matches the find says
+// that an object could not be read rather than where the number lies.
+TEST_F(FindOnMap, AnUnreadableSegmentIsReported) {
+  const ZephLayer layer =
+      streetLayer("birch", {{{"BIRCH ST", 101, 199, 100, 198}},
+                            {{"BIRCH ST", 301, 399, 300, 398}, obj_NewLine({kDegree, 0}, {2 * kDegree, 0})}});
+  const auto withoutNearMatches = [](ZephFindInfo& info) { info.nearMatch = 0; };
+  const Found strict = find("124 BIRCH ST", withoutNearMatches, layer);
+  EXPECT_EQ(strict.info.range, ZEPH_FIND_OBJECT_UNREADABLE);
+  EXPECT_EQ(strict.score, -61);
+  const Found near = find("124 BIRCH ST", {}, layer);
+  EXPECT_EQ(near.score, 31) << "the drawn block, outside whose numbers 124 lies";
+  EXPECT_NEAR(near.x, 1.5, 1e-6);
 }
 
 // Ranges need all four columns after the name: three are only columns of the table.

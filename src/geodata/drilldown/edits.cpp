@@ -195,19 +195,21 @@ DrillTables drill_OpenLevelTables(const Layer& layer, std::optional<std::string_
   if (!lock) return tables;
   tables.drilldown = drilldown;
   if (!drilldown->drilldown || drilldown->drilldown->levels.empty()) return tables;
-  held.locks.emplace_back(drilldown, std::move(lock));
 
   if (!levelId || levelId->empty()) {
+    held.locks.emplace_back(drilldown, std::move(lock));
     tables.level = drilldown;
     return tables;
   }
   DrillLevel* record = drill_FindLevel(*drilldown, *levelId);
-  if (!record || !record->table) return tables;
-  TableLock levelLock(*record->table);
-  if (!levelLock) {
-    drill_CloseLevelTables(drilldown, nullptr);
+  if (!record || !record->table) {
+    held.locks.emplace_back(drilldown, std::move(lock));
     return tables;
   }
+  // A level table that cannot be locked gives back neither table, so that no close takes a lock of another open.
+  TableLock levelLock(*record->table);
+  if (!levelLock) return {};
+  held.locks.emplace_back(drilldown, std::move(lock));
   held.locks.emplace_back(record->table.get(), std::move(levelLock));
   tables.level = record->table.get();
   tables.record = record;

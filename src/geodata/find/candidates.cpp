@@ -127,17 +127,21 @@ bool collectStreets(FindRun& run, const std::vector<RowId>& rows) {
       const bool outside = run.house < run.span->first || run.house > run.span->second;
       info.range = outside ? ZEPH_FIND_OUTSIDE_STREET : ZEPH_FIND_IN_STREET_SPAN;
     }
-    if (!info.nearMatch) return false;
-    if (nearMade) {
-      if (info.range == ZEPH_FIND_IN_RANGE || info.range == ZEPH_FIND_IN_STREET_SPAN) {
-        info.range = ZEPH_FIND_OUTSIDE_STREET;
+    if (info.nearMatch) {
+      if (nearMade) {
+        if (info.range == ZEPH_FIND_IN_RANGE || info.range == ZEPH_FIND_IN_STREET_SPAN) {
+          info.range = ZEPH_FIND_OUTSIDE_STREET;
+        }
+        return true;
       }
+      run.candidates.push_back(candidateAt(run, at, nearest->row));
       return true;
     }
-    run.candidates.push_back(candidateAt(run, at, nearest->row));
-    return true;
+  } else if (nearest) {
+    unreadable = true;
   }
-  if (nearest || unreadable) info.range = ZEPH_FIND_OBJECT_UNREADABLE;
+  // A find that fails after some object could not be read says so, whatever the nearest segment gave.
+  if (unreadable) info.range = ZEPH_FIND_OBJECT_UNREADABLE;
   return false;
 }
 

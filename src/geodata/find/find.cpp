@@ -144,6 +144,8 @@ bool firstStage(FindRun& run) {
     }
   } else {
     if (run.rangeTable && !run.hasHouse) {
+      // The whole text is tried on a copy and leaves no mark, so that what the number leaves is looked up as typed
+      // before the abbreviations rewrite it: a street stored as "PARK ROAD" is found from "12 PARK ROAD".
       std::string whole = run.text;
       const bool isName = searchName(run, whole, nullptr);
       run.info->abbreviationUsed = 0;
