@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
   const char* picture = argv[2];
 
   /* Shown in README.md. */
-  char table[ZEPH_ALIAS_SIZE] = "", text[1000] = "";
-  ZephMap map = CVCreateMap(800, 420);
-  ZephBitmap bitmap = zeph_bitmap_create(800, 420, ZEPH_BITMAP_TRUE_COLOUR);
+  enum { WIDTH = 800, HEIGHT = 420, TEXT_SIZE = 1000 };
+  char table[ZEPH_ALIAS_SIZE] = "", text[TEXT_SIZE] = "";
+  ZephMap map = CVCreateMap(WIDTH, HEIGHT);
+  ZephBitmap bitmap = zeph_bitmap_create(WIDTH, HEIGHT, ZEPH_BITMAP_TRUE_COLOUR);
   ZephContext context = zeph_context_create(bitmap);
 
   if (!CVOpenTable(path, table, sizeof table)) { /* the table functions report to the library's own store */
