@@ -23,9 +23,11 @@ all:
 	$(call build,dev)
 
 demo:
-	$(call build,dev,zeph_demo)
+	$(call build,dev,zeph_demo zeph_short_host)
 	@mkdir -p build/demo
 	@build/dev/bin/zeph_demo examples/data build/demo
+	@build/dev/bin/zeph_short_host build/demo/countries.TAB build/demo/short-host.png
+	@echo build/demo/short-host.png
 
 test:
 	$(call run_tests,dev)

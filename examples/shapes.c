@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* Shown in docs/errors.md. */
 void check(int succeeded, ZephMap map) {
   char text[1000] = "";
   if (succeeded) return;
@@ -11,6 +12,7 @@ void check(int succeeded, ZephMap map) {
   fprintf(stderr, "demo: failed. %s\n", text);
   exit(EXIT_FAILURE);
 }
+/* End of what docs/errors.md shows. */
 
 void clearShape(Shape* shape) { shape->sectionCount = shape->pointCount = 0; }
 

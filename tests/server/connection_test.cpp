@@ -3,6 +3,7 @@
 #include "frame/cancel.h"
 #include "frame/values/convert.h"
 #include "messages/server.h"
+#include "server/driver/drivers.h"
 #include "server/driver/results.h"
 #include "support/scripted_server.h"
 #include "support/tables.h"
@@ -38,6 +39,25 @@ TEST(Drivers, RefusesWhatIsNoDriver) {
   EXPECT_TRUE(err_Holds(msg::ServerDriverUnknown));
   EXPECT_TRUE(srv_FindDriverEntries("QeLib"));
   srv_UnloadDrivers();
+}
+
+TEST(Drivers, ReportTheirNumbersWithTheirTexts) {
+  const struct {
+    std::int16_t number;
+    const char* shown;
+  } cases[] = {
+      {ZEPH_SRV_CANCELLED, "Reading from the server was cancelled."},
+      {ZEPH_SRV_FAILED, "Disk full."},
+      {0, "Disk full."},
+      {-7, "Disk full."},
+      {31999, "Disk full."},  // a number that is no message of ours
+  };
+  for (const auto& c : cases) {
+    err_Clear();
+    srv_PushError({c.number, "Disk", "full."});
+    EXPECT_EQ(err_GetText(), std::string(c.shown) + " ") << c.number;
+  }
+  err_Clear();
 }
 
 TEST(Connections, AreSharedOnlyWithTheRightPassword) {

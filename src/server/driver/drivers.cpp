@@ -5,6 +5,7 @@
 
 #include "frame/errors.h"
 #include "frame/files/path.h"
+#include "frame/message.h"
 #include "frame/text/strings.h"
 #include "messages/server.h"
 #include "platform/system/loader.h"
@@ -76,8 +77,10 @@ void srv_UnloadDrivers() {
   drivers.clear();
 }
 
+// A number that has no text of ours, as a driver may give, shows just the driver's two texts.
 void srv_PushError(const ZephSrvError& error) {
-  const Message message = error.number == 0 ? msg::ServerFailed : Message{error.number};
+  const Message number{error.number};
+  const Message message = res_HasString(number) ? number : msg::ServerFailed;
   err_Push(Severity::Error, message, str_FieldText(error.first), str_FieldText(error.second));
 }
 
