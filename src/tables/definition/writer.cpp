@@ -167,9 +167,11 @@ bool checkKind(const TableDescriptor& table) {
   const DataFileKind kind = table.dataFile.kind;
   const bool hasClause =
       kind == DataFileKind::Raster ? table.rasterRegistration != nullptr : tab_TypeWord(table.dataFile).has_value();
-  const bool predatesKind =
-      table.versions.format < kFirstStatementVersion && kind > DataFileKind::Native && kind != DataFileKind::View;
-  return (hasClause && !predatesKind) || fail(msg::WrongKindOfTable, table.name);
+  const bool isOld = table.versions.format < kFirstStatementVersion;
+  const bool predatesKind = isOld && kind > DataFileKind::Native && kind != DataFileKind::View;
+  if (!hasClause || predatesKind) return fail(msg::WrongKindOfTable, table.name);
+  // The old form cannot say that a table has no columns, and its reader refuses one without.
+  return !isOld || kind == DataFileKind::View || !table.columnDefs.empty() || fail(msg::TableHasNoColumns, table.name);
 }
 
 }  // namespace

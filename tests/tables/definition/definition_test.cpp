@@ -136,6 +136,14 @@ TEST_F(Definition, AKindWithoutATypeLineLeavesTheFileAlone) {
   EXPECT_FALSE(tab_WriteDefinition(*table));
   EXPECT_EQ(folder.snapshot(), before);
 
+  // Nor can the old form hold a table without columns.
+  const auto old = read(kOldHeader + "FIELDS: 1\n    a logical\n");
+  const auto oldBefore = folder.snapshot();
+  old->columnDefs.clear();
+  EXPECT_FALSE(tab_WriteDefinition(*old));
+  EXPECT_TRUE(failedWith(msg::TableHasNoColumns));
+  EXPECT_EQ(folder.snapshot(), oldBefore);
+
   table->dataFile.kind = DataFileKind::View;
   table->clauses.viewSources[1] = {"a.tab/b.tab", "x,y"};
   EXPECT_EQ(written(*table),
