@@ -12,11 +12,6 @@
 
 namespace zeph {
 
-// In candidates.cpp.
-bool find_CollectCandidates(FindRun& run, const std::vector<RowId>& rows);
-bool find_Intersect(FindRun& run);
-bool find_Choose(FindRun& run);
-
 namespace {
 
 constexpr int kFuzzyBack = 5;

@@ -89,6 +89,12 @@ bool find_Step(FindRun& run);
 // Forgets what the last find collected.
 void find_Reset(FindRun& run);
 
+// The later stages of a step: collect the candidates among the rows found (or cross two streets for them), then choose
+// among them. Each is true while a candidate stands, and otherwise sets the record's codes.
+bool find_CollectCandidates(FindRun& run, const std::vector<RowId>& rows);
+bool find_Intersect(FindRun& run);
+bool find_Choose(FindRun& run);
+
 // Splits a leading house number ("12 Main St", "12A Main St", "12-14 Main St") off the text. False, changing
 // nothing, when there is none or nothing would remain.
 bool find_SplitHouseNumber(std::string& text, std::int64_t& number);

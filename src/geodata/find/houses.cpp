@@ -114,11 +114,13 @@ int find_HouseSide(std::int64_t number, const HouseRanges& ranges) {
 }
 
 int find_HousePercentage(std::int64_t number, const HouseRanges& ranges, int side) {
+  // Houses keep off the corners: the range runs from 15 to 85 per cent of the segment, a lone number at its middle.
+  constexpr std::int64_t kMargin = 15, kSpan = 100 - 2 * kMargin, kMiddle = 50;
   const auto& range = side == 2 ? ranges.second : ranges.first;
   const std::int64_t d = range[1] - range[0];
-  if (d == 0) return 50;
-  const std::int64_t q = std::abs(70 * (number - std::min(range[0], range[1])) / d);
-  const std::int64_t percentage = d > 0 ? 15 + q : 100 - (15 + q);
+  if (d == 0) return kMiddle;
+  const std::int64_t q = std::abs(kSpan * (number - std::min(range[0], range[1])) / d);
+  const std::int64_t percentage = d > 0 ? kMargin + q : 100 - (kMargin + q);
   return static_cast<int>(std::clamp<std::int64_t>(percentage, 0, 100));
 }
 
