@@ -84,7 +84,8 @@ struct DrillTables {
   DrillLevel* record = nullptr;
 };
 DrillTables drill_OpenLevelTables(const Layer& layer, std::optional<std::string_view> levelId);
-// Lets go of one lock that drill_OpenLevelTables took on each table given; a table that it did not lock is left alone.
+// Lets go of the locks that the drill_OpenLevelTables which gave back these tables took. Tables of no one open each let
+// go of a lock taken on them in the same role; a table that no open locked is left alone.
 void drill_CloseLevelTables(TableRecord* drilldown, TableRecord* level);
 // At detach.
 void drill_ReleaseAll();
