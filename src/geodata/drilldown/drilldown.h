@@ -2,7 +2,7 @@
 //
 //   auto context = drill_BeginModify(drilldown, level, record);   // locks and accesses, for as long as it lives
 //   drill_AddFeature(*context, "06");
-//   drill_EndModify(std::move(context));
+//   const bool written = drill_End(*context);
 #pragma once
 
 #include <memory>
