@@ -232,7 +232,7 @@ void drill_CloseLevelTables(TableRecord* drilldown, TableRecord* level) {
     return;
   }
   // Otherwise each table given lets go of one lock that an open took on it in the same role.
-  const auto letGo = [](std::vector<OpenedTables>::iterator open, TableLock OpenedTables::* lock) {
+  const auto letGo = [](std::vector<OpenedTables>::iterator open, TableLock OpenedTables::*lock) {
     if (open == held.opens.end()) return;
     (*open).*lock = TableLock();
     if (!open->drilldownLock && !open->levelLock) held.opens.erase(open);

@@ -91,7 +91,8 @@ bool geodict_MatchColumns(const GeoDict& geodict, std::span<SampledColumn> colum
   scanColumns(geotables, columns.first(columns.size() - rest.size()), options.thresholdPercent);
   const std::int64_t spent = hundredths() - start;
 
-  const bool inTime = rest.empty() || spent / trial * std::ssize(rest) <= options.seconds * kHundredthsPerSecond - spent;
+  const bool inTime =
+      rest.empty() || spent / trial * std::ssize(rest) <= options.seconds * kHundredthsPerSecond - spent;
   if (inTime && !rest.empty()) scanColumns(geotables, rest, options.thresholdPercent);
   pairColumns(columns);
   return inTime;

@@ -17,7 +17,10 @@ constexpr int kChannelStep = 16;
 }  // namespace
 
 Colour thm_QuantiseColour(int red, int green, int blue) {
-  const auto quantised = [](int channel) { return std::clamp((channel + kChannelStep / 2) / kChannelStep * kChannelStep, 0, static_cast<int>(kFullChannel)); };
+  const auto quantised = [](int channel) {
+    const int nearest = (channel + kChannelStep / 2) / kChannelStep * kChannelStep;
+    return std::clamp(nearest, 0, static_cast<int>(kFullChannel));
+  };
   return rgb_Make(quantised(red), quantised(green), quantised(blue));
 }
 
