@@ -131,7 +131,8 @@ typedef struct ZephDrillContextOpaque* ZephDrillContext;
 ZEPH_API ZephBool CVOpenDrillDownTables(ZephLayer layer, const char* levelId, ZephTable* drilldown, ZephTable* level,
                                         ZephDrillLevel* record);
 
-/* Unlocks what CVOpenDrillDownTables locked and clears both words; either may be null. `unused` is ignored. */
+/* Unlocks what the CVOpenDrillDownTables that gave these two tables locked, whatever other opens hold the same tables,
+ * and clears both words; either may be null. `unused` is ignored. */
 ZEPH_API void CVCloseDrillDownTables(uint32_t unused, ZephTable* drilldown, ZephTable* level);
 
 /* Begins changing the drilldown table's rows: with a level table and its record (from CVOpenDrillDownTables), features

@@ -11,6 +11,7 @@ namespace zeph {
 namespace {
 
 constexpr double kExponentFromDigits = 9;
+constexpr Date kLastDate = {9999, 12, 31};
 
 int digitsNeeded(double number) {
   const auto shownAt = [&](int digits) { return str_ToDouble(num_GeneralText(number, digits)); };
@@ -39,7 +40,7 @@ Value num_DoubleToValue(double number, ValueKind kind) {
     case ValueKind::Float: return Value::ofFloat(number);
     case ValueKind::Date: {
       const std::int32_t day = util_Round32(number);
-      const bool onCalendar = day >= 1 && day <= date_ToDayNumber({9999, 12, 31});
+      const bool onCalendar = day >= 1 && day <= date_ToDayNumber(kLastDate);
       return Value::ofDate(onCalendar ? date_FromDayNumber(day).value_or(Date{}) : Date{});
     }
     default: return Value::ofDecimal(number);

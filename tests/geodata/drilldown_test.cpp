@@ -201,6 +201,51 @@ TEST_F(Drilldown, ClosingLetsGoOnlyOfWhatOpeningTook) {
   EXPECT_EQ(table->lockCount, 1);
 }
 
+// Each close lets go of what its own open took, whichever other opens hold the same tables.
+TEST_F(Drilldown, ClosingMatchesTheOpenThatGaveTheTables) {
+  const auto open = [](const Layer& on, const char* levelId) {
+    std::pair<ZephTable, ZephTable> tables{};
+    ZephDrillLevel record = nullptr;
+    EXPECT_TRUE(CVOpenDrillDownTables(on.handle, levelId, &tables.first, &tables.second, &record));
+    return tables;
+  };
+  const TableRecord& states = *drill_FindLevel(*table, "State")->table;
+
+  // A layer of the level table itself is no drilldown layer: its table comes back unlocked, and closing it leaves
+  // the lock that the drilldown open holds on it as a level.
+  auto drilling = open(*layer, "State");
+  auto plain = open(drawn.add(states), nullptr);
+  EXPECT_EQ(plain.first, reinterpret_cast<ZephTable>(const_cast<TableRecord*>(&states)));
+  EXPECT_EQ(states.lockCount, 1);
+  CVCloseDrillDownTables(0, &plain.first, &plain.second);
+  EXPECT_EQ(states.lockCount, 1);
+  CVCloseDrillDownTables(0, &drilling.first, &drilling.second);
+  EXPECT_EQ(states.lockCount, 0);
+  EXPECT_EQ(table->lockCount, 0);
+
+  // A level kept in the drilldown table itself is locked twice by its open, and both go with the close.
+  KeyTree& tree = *meta_TreeOfTable(*table);
+  ASSERT_TRUE(meta_SetValue(tree, "\\DDMap\\ComponentMaps\\S\\File", "drill.tab"));
+  ASSERT_TRUE(meta_SetValue(tree, "\\DDMap\\ComponentMaps\\S\\LevelID", "Self"));
+  ASSERT_TRUE(drill_LoadComponentMaps(*table));
+  auto self = open(*layer, "Self");
+  EXPECT_EQ(self.second, handle());
+  EXPECT_EQ(table->lockCount, 2);
+  CVCloseDrillDownTables(0, &self.first, &self.second);
+  EXPECT_EQ(table->lockCount, 0);
+
+  // Words that no one open gave back each let go of the lock taken on their table in the same role.
+  auto first = open(*layer, nullptr);
+  auto second = open(*layer, "Self");
+  EXPECT_EQ(table->lockCount, 3);
+  CVCloseDrillDownTables(0, &first.first, nullptr);
+  CVCloseDrillDownTables(0, nullptr, &second.second);
+  EXPECT_EQ(table->lockCount, 1);
+  CVCloseDrillDownTables(0, &second.first, nullptr);
+  EXPECT_EQ(table->lockCount, 0);
+  EXPECT_FALSE(drill_LoadComponentMaps(*table));  // Lets go of the level kept in the table itself.
+}
+
 // A file name is never made into a statement: one with a quote is a name that no table has.
 TEST_F(Drilldown, QuotesInAFileNameRunNothing) {
   KeyTree& tree = *meta_TreeOfTable(*table);

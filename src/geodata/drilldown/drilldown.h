@@ -2,7 +2,7 @@
 //
 //   auto context = drill_BeginModify(drilldown, level, record);   // locks and accesses, for as long as it lives
 //   drill_AddFeature(*context, "06");
-//   drill_EndModify(std::move(context));
+//   const bool written = drill_End(*context);
 #pragma once
 
 #include <memory>
@@ -84,7 +84,8 @@ struct DrillTables {
   DrillLevel* record = nullptr;
 };
 DrillTables drill_OpenLevelTables(const Layer& layer, std::optional<std::string_view> levelId);
-// Lets go of one lock that drill_OpenLevelTables took on each table given; a table that it did not lock is left alone.
+// Lets go of the locks that the drill_OpenLevelTables which gave back these tables took. Tables of no one open each let
+// go of a lock taken on them in the same role; a table that no open locked is left alone.
 void drill_CloseLevelTables(TableRecord* drilldown, TableRecord* level);
 // At detach.
 void drill_ReleaseAll();

@@ -21,9 +21,17 @@ constexpr std::size_t kIdColumn = 0;
 constexpr std::size_t kLevelColumn = 1;
 constexpr std::size_t kCaptionColumn = 2;
 
-// The locks that drill_OpenLevelTables hands out, one for each time it locked a table.
+// What one drill_OpenLevelTables handed out and the locks it took for that, which only a close given the same
+// tables lets go of. A table it gave back unlocked is kept too, so that closing it takes no other open's lock.
+struct OpenedTables {
+  TableRecord* drilldown = nullptr;
+  TableRecord* level = nullptr;
+  TableLock drilldownLock;
+  TableLock levelLock;
+};
+
 struct HeldTables {
-  std::vector<std::pair<TableRecord*, TableLock>> locks;
+  std::vector<OpenedTables> opens;
 };
 
 HeldTables held;
@@ -194,38 +202,50 @@ DrillTables drill_OpenLevelTables(const Layer& layer, std::optional<std::string_
   TableLock lock(*drilldown);
   if (!lock) return tables;
   tables.drilldown = drilldown;
-  if (!drilldown->drilldown || drilldown->drilldown->levels.empty()) return tables;
-
-  if (!levelId || levelId->empty()) {
-    held.locks.emplace_back(drilldown, std::move(lock));
-    tables.level = drilldown;
-    return tables;
+  OpenedTables opened{.drilldown = drilldown};
+  if (drilldown->drilldown && !drilldown->drilldown->levels.empty()) {
+    opened.drilldownLock = std::move(lock);
+    if (!levelId || levelId->empty()) {
+      tables.level = drilldown;
+    } else if (DrillLevel* record = drill_FindLevel(*drilldown, *levelId); record && record->table) {
+      // A level table that cannot be locked gives back neither table.
+      opened.levelLock = TableLock(*record->table);
+      if (!opened.levelLock) return {};
+      tables.level = record->table.get();
+      tables.record = record;
+    }
   }
-  DrillLevel* record = drill_FindLevel(*drilldown, *levelId);
-  if (!record || !record->table) {
-    held.locks.emplace_back(drilldown, std::move(lock));
-    return tables;
-  }
-  // A level table that cannot be locked gives back neither table, so that no close takes a lock of another open.
-  TableLock levelLock(*record->table);
-  if (!levelLock) return {};
-  held.locks.emplace_back(drilldown, std::move(lock));
-  held.locks.emplace_back(record->table.get(), std::move(levelLock));
-  tables.level = record->table.get();
-  tables.record = record;
+  opened.level = tables.level;
+  held.opens.push_back(std::move(opened));
   return tables;
 }
 
 void drill_CloseLevelTables(TableRecord* drilldown, TableRecord* level) {
-  // Without a level name the level table is the drilldown table itself, which was locked once.
-  if (level == drilldown) level = nullptr;
-  for (TableRecord* table : {drilldown, level}) {
-    if (!table) continue;
-    const auto found = std::ranges::find(held.locks, table, &std::pair<TableRecord*, TableLock>::first);
-    if (found != held.locks.end()) held.locks.erase(found);
+  const auto latest = [](const auto& matches) {
+    const auto found = std::ranges::find_if(held.opens.rbegin(), held.opens.rend(), matches);
+    return found == held.opens.rend() ? held.opens.end() : std::prev(found.base());
+  };
+  // Usually the tables that one open gave back: all that it took goes.
+  const auto same = latest([&](const OpenedTables& o) { return o.drilldown == drilldown && o.level == level; });
+  if (same != held.opens.end()) {
+    held.opens.erase(same);
+    return;
+  }
+  // Otherwise each table given lets go of one lock that an open took on it in the same role.
+  const auto letGo = [](std::vector<OpenedTables>::iterator open, TableLock OpenedTables::*lock) {
+    if (open == held.opens.end()) return;
+    (*open).*lock = TableLock();
+    if (!open->drilldownLock && !open->levelLock) held.opens.erase(open);
+  };
+  if (drilldown) {
+    letGo(latest([&](const OpenedTables& o) { return o.drilldown == drilldown && o.drilldownLock; }),
+          &OpenedTables::drilldownLock);
+  }
+  if (level) {
+    letGo(latest([&](const OpenedTables& o) { return o.level == level && o.levelLock; }), &OpenedTables::levelLock);
   }
 }
 
-void drill_ReleaseAll() { held.locks.clear(); }
+void drill_ReleaseAll() { held.opens.clear(); }
 
 }  // namespace zeph

@@ -8,6 +8,7 @@
 #include "frame/text/strings.h"
 #include "geodata/drilldown/drilldown.h"
 #include "platform/system/log.h"
+#include "tables/definition/clauses.h"
 #include "tables/metadata/key_tree.h"
 #include "tables/registry/hooks.h"
 #include "tables/registry/registry.h"
@@ -24,7 +25,7 @@ std::size_t columnNumber(const KeyTree& level, std::string_view key) {
   const std::string_view trimmed = str_Trim(text);
   long number = 1;
   std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number);
-  return static_cast<std::size_t>(std::clamp<long>(number, 1, 255));
+  return static_cast<std::size_t>(std::clamp<long>(number, 1, kMaxFields));
 }
 
 // A relative name is looked for beside the drilldown table first, then along the search path.

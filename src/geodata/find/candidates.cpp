@@ -69,58 +69,68 @@ struct Nearest {
   std::int64_t distance = std::numeric_limits<std::int64_t>::max();
 };
 
-bool collectStreets(FindRun& run, const std::vector<RowId>& rows) {
-  ZephFindInfo& info = *run.info;
+// What walking the street segments leaves for deciding the outcome.
+struct StreetWalk {
+  bool exact = false;       // a segment holds the number on the side of its parity
+  bool nearMade = false;    // segments near the number stand as candidates for the refining table
+  bool unreadable = false;  // some segment's object could not be read
+  std::optional<Nearest> nearest;
+};
+
+StreetWalk walkStreets(FindRun& run, const std::vector<RowId>& rows) {
   const CoordSys& csys = systemOf(run);
   const bool refining = !run.refineText.empty();
-  bool exact = false;
-  bool nearMade = false;
-  bool unreadable = false;
-  std::optional<Nearest> nearest;
+  StreetWalk walk;
   MapObject object;
 
   for (const RowId row : rows) {
     const std::optional<HouseRanges> ranges = readRanges(run, row);
     if (!ranges) continue;
     if (run.hasHouse && (find_InRange(run.house, ranges->first) || find_InRange(run.house, ranges->second))) {
-      if (nearMade) std::erase_if(run.candidates, [](const FindCandidate& c) { return c.nearMatch; });
-      nearMade = false;
+      if (walk.nearMade) std::erase_if(run.candidates, [](const FindCandidate& c) { return c.nearMatch; });
+      walk.nearMade = false;
       const int side = find_HouseSide(run.house, *ranges);
-      if (side != 0 && !exact) {
+      if (side != 0 && !walk.exact) {
         run.candidates.clear();
-        exact = true;
+        walk.exact = true;
       }
-      if (!exact || side != 0) {
+      if (!walk.exact || side != 0) {
         if (!readObject(run, row, object)) {
-          unreadable = true;
+          walk.unreadable = true;
           continue;
         }
         run.candidates.push_back(candidateAt(run, find_PlaceHouse(object, run.house, *ranges, csys), row));
       }
       continue;
     }
-    if (info.nearMatch && refining) {
+    if (run.info->nearMatch && refining) {
       if (readObject(run, row, object)) {
         FindCandidate near = candidateAt(run, obj_GetRefPoint(object), row);
-        near.nearMatch = nearMade = true;
+        near.nearMatch = walk.nearMade = true;
         run.candidates.push_back(near);
       } else {
-        unreadable = true;
+        walk.unreadable = true;
       }
     }
-    if (!run.candidates.empty() && !nearMade) continue;
+    if (!run.candidates.empty() && !walk.nearMade) continue;
     widenSpan(run, *ranges);
     const std::int64_t distance = distanceTo(run.house, *ranges);
-    if (!nearest || distance < nearest->distance) nearest = Nearest{row, *ranges, distance};
+    if (!walk.nearest || distance < walk.nearest->distance) walk.nearest = Nearest{row, *ranges, distance};
   }
+  return walk;
+}
 
+// Sets the range code, and falls back on the nearest segment when no range holds the number.
+bool settleStreets(FindRun& run, StreetWalk& walk) {
+  ZephFindInfo& info = *run.info;
   const bool real = std::ranges::any_of(run.candidates, [](const FindCandidate& c) { return !c.nearMatch; });
   if (real) {
-    info.range = exact ? ZEPH_FIND_IN_RANGE : ZEPH_FIND_OTHER_PARITY;
+    info.range = walk.exact ? ZEPH_FIND_IN_RANGE : ZEPH_FIND_OTHER_PARITY;
     return true;
   }
-  if (nearest && readObject(run, nearest->row, object)) {
-    const Point32 at = find_PlaceHouse(object, run.hasHouse ? run.house : 0, nearest->ranges, csys);
+  MapObject object;
+  if (walk.nearest && readObject(run, walk.nearest->row, object)) {
+    const Point32 at = find_PlaceHouse(object, run.hasHouse ? run.house : 0, walk.nearest->ranges, systemOf(run));
     if (!run.hasHouse) {
       info.range = ZEPH_FIND_NO_HOUSE_NUMBER;
     } else {
@@ -128,21 +138,26 @@ bool collectStreets(FindRun& run, const std::vector<RowId>& rows) {
       info.range = outside ? ZEPH_FIND_OUTSIDE_STREET : ZEPH_FIND_IN_STREET_SPAN;
     }
     if (info.nearMatch) {
-      if (nearMade) {
+      if (walk.nearMade) {
         if (info.range == ZEPH_FIND_IN_RANGE || info.range == ZEPH_FIND_IN_STREET_SPAN) {
           info.range = ZEPH_FIND_OUTSIDE_STREET;
         }
         return true;
       }
-      run.candidates.push_back(candidateAt(run, at, nearest->row));
+      run.candidates.push_back(candidateAt(run, at, walk.nearest->row));
       return true;
     }
-  } else if (nearest) {
-    unreadable = true;
+  } else if (walk.nearest) {
+    walk.unreadable = true;
   }
   // A find that fails after some object could not be read says so, whatever the nearest segment gave.
-  if (unreadable) info.range = ZEPH_FIND_OBJECT_UNREADABLE;
+  if (walk.unreadable) info.range = ZEPH_FIND_OBJECT_UNREADABLE;
   return false;
+}
+
+bool collectStreets(FindRun& run, const std::vector<RowId>& rows) {
+  StreetWalk walk = walkStreets(run, rows);
+  return settleStreets(run, walk);
 }
 
 std::vector<std::pair<Rect32, RowId>> boundsOf(FindRun& run, const std::vector<RowId>& rows) {

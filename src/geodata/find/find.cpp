@@ -33,9 +33,9 @@ void chooseRangeFields(FindRun& run) {
     base = table.bases[1].get();
     first = 0;
   }
-  if (!base || base->columnDefs.size() < first + 4) return;
   const Message names[] = {msg::RangeFirstFrom, msg::RangeFirstTo, msg::RangeSecondFrom, msg::RangeSecondTo};
-  for (std::size_t i = 0; i < 4; ++i) {
+  if (!base || base->columnDefs.size() < first + std::size(names)) return;
+  for (std::size_t i = 0; i < std::size(names); ++i) {
     const ColumnDef& def = base->columnDefs[first + i];
     const std::string_view prefix = res_GetString(names[i]);
     if (!isNumericKind(def.type) || !str_EqualNoCaseN(def.name, prefix, prefix.size()) ||
@@ -152,14 +152,11 @@ bool firstStage(FindRun& run) {
     run.info->result = str_Trim(run.text).empty() ? ZEPH_FIND_EMPTY : ZEPH_FIND_NOT_FOUND;
     return false;
   }
-  run.stage = 2;
   return true;
 }
 
 bool secondStage(FindRun& run) {
-  const bool found = run.intersection ? find_Intersect(run) : find_CollectCandidates(run, run.rows);
-  run.stage = found ? 3 : 1;
-  return found;
+  return run.intersection ? find_Intersect(run) : find_CollectCandidates(run, run.rows);
 }
 
 }  // namespace
@@ -203,7 +200,6 @@ bool find_Step(FindRun& run) {
 void find_Reset(FindRun& run) {
   run.hasHouse = false;
   run.house = 0;
-  run.stage = 1;
   run.intersection = 0;
   run.wide = false;
   run.rows.clear();

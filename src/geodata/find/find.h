@@ -63,7 +63,6 @@ struct FindRun {
   // The work of one find.
   bool hasHouse = false;
   std::int64_t house = 0;
-  int stage = 1;
   int intersection = 0;  // 1 while the first street is searched, 2 for the second.
   bool wide = false;
   std::vector<RowId> rows, secondRows;

@@ -80,7 +80,9 @@ int find_FuzzyScore(std::string_view a, std::string_view b) {
   int total = 0;
   for (const auto& word : first) total += static_cast<int>(word.size());
   for (const auto& word : second) total += static_cast<int>(word.size());
-  int score = sum * 200 / total;
+  // The share of all their letters that the two texts have in common, each common letter counted in both.
+  constexpr int kWhole = 100;  // per cent
+  int score = 2 * sum * kWhole / total;
 
   std::optional<std::size_t> previous;
   for (std::size_t i = 0; i < first.size(); ++i) {

@@ -12,6 +12,7 @@ namespace zeph {
 namespace {
 
 constexpr double kSideOffsetMetres = 10;
+constexpr std::int64_t kWhole = 100;  // per cent
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -42,17 +43,17 @@ std::optional<std::pair<Point32, Point32>> polylineSegment(const MapObject& obje
   for (const ObjectSection& section : object.coords.sections)
     segments += std::max<std::int64_t>(0, section.pointCount - 1);
   if (segments == 0) return std::nullopt;
-  std::int64_t k = segments * percentage / 100;
-  std::int64_t rest = segments * percentage % 100;
+  std::int64_t k = segments * percentage / kWhole;
+  std::int64_t rest = segments * percentage % kWhole;
   if (k >= segments) {
     k = segments - 1;
-    rest = 100;
+    rest = kWhole;
   }
   for (const ObjectSection& section : object.coords.sections) {
     const std::int64_t count = std::max<std::int64_t>(0, section.pointCount - 1);
     if (k < count) {
       const auto points = object.coords.pointsOf(section);
-      at = along(points[k], points[k + 1], rest, 100);
+      at = along(points[k], points[k + 1], rest, kWhole);
       return std::pair{points[k], points[k + 1]};
     }
     k -= count;
@@ -115,13 +116,13 @@ int find_HouseSide(std::int64_t number, const HouseRanges& ranges) {
 
 int find_HousePercentage(std::int64_t number, const HouseRanges& ranges, int side) {
   // Houses keep off the corners: the range runs from 15 to 85 per cent of the segment, a lone number at its middle.
-  constexpr std::int64_t kMargin = 15, kSpan = 100 - 2 * kMargin, kMiddle = 50;
+  constexpr std::int64_t kMargin = 15, kSpan = kWhole - 2 * kMargin, kMiddle = 50;
   const auto& range = side == 2 ? ranges.second : ranges.first;
   const std::int64_t d = range[1] - range[0];
   if (d == 0) return kMiddle;
   const std::int64_t q = std::abs(kSpan * (number - std::min(range[0], range[1])) / d);
-  const std::int64_t percentage = d > 0 ? kMargin + q : 100 - (kMargin + q);
-  return static_cast<int>(std::clamp<std::int64_t>(percentage, 0, 100));
+  const std::int64_t percentage = d > 0 ? kMargin + q : kWhole - (kMargin + q);
+  return static_cast<int>(std::clamp<std::int64_t>(percentage, 0, kWhole));
 }
 
 Point32 find_PlaceHouse(const MapObject& object, std::int64_t number, const HouseRanges& ranges, const CoordSys& csys) {
@@ -132,7 +133,7 @@ Point32 find_PlaceHouse(const MapObject& object, std::int64_t number, const Hous
   const int percentage = find_HousePercentage(number, ranges, side);
   if (object.kind() == ObjType::Line) {
     const Segment32& line = object.line();
-    return offsetToSide(along(line.start, line.end, percentage, 100), line.start, line.end, side, csys);
+    return offsetToSide(along(line.start, line.end, percentage, kWhole), line.start, line.end, side, csys);
   }
   Point32 at{};
   const auto segment = polylineSegment(object, percentage, at);

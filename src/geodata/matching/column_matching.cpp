@@ -26,7 +26,11 @@ bool mayHoldWidth(const GeoTableInfo& info, std::size_t width) {
          hasKeyOfWidth(info.refinedKeys, width);
 }
 
-int percent(int part, std::int64_t whole) { return whole > 0 ? static_cast<int>(part * 100 / whole) : 0; }
+constexpr int kWhole = 100;  // per cent
+constexpr std::int64_t kMillisecondsPerHundredth = 10;
+constexpr std::int64_t kHundredthsPerSecond = 100;
+
+int percent(int part, std::int64_t whole) { return whole > 0 ? static_cast<int>(part * kWhole / whole) : 0; }
 
 void scanColumns(std::span<const std::shared_ptr<GeoTable>> geotables, std::span<SampledColumn> columns,
                  int threshold) {
@@ -38,7 +42,7 @@ void scanColumns(std::span<const std::shared_ptr<GeoTable>> geotables, std::span
       const bool possible = !column.fixedWidth || mayHoldWidth(geotable->info, *column.fixedWidth);
       const SampleCount count = possible ? geomatch_CountSamples(*matcher, column.samples) : SampleCount{};
       const int ofSamples = percent(count.found, std::ssize(column.samples));
-      if (ofSamples < std::clamp(threshold, 0, 100)) continue;
+      if (ofSamples < std::clamp(threshold, 0, kWhole)) continue;
       const int ofRows = percent(count.found, geomatch_GetRowCount(*matcher));
       column.candidates.push_back({geotable, count.unrefined, ofSamples, ofRows, std::nullopt});
     }
@@ -81,13 +85,14 @@ bool geodict_MatchColumns(const GeoDict& geodict, std::span<SampledColumn> colum
   const std::int64_t trial = std::max<std::int64_t>(std::min(affordable, std::ssize(columns)), 1);
   const std::span<SampledColumn> rest = columns.subspan(std::min<std::size_t>(trial, columns.size()));
   const auto geotables = options.only ? std::span(&options.only, 1) : std::span(geodict.tables);
-  const auto hundredths = [&] { return options.milliseconds() / 10; };
+  const auto hundredths = [&] { return options.milliseconds() / kMillisecondsPerHundredth; };
 
   const std::int64_t start = hundredths();
   scanColumns(geotables, columns.first(columns.size() - rest.size()), options.thresholdPercent);
   const std::int64_t spent = hundredths() - start;
 
-  const bool inTime = rest.empty() || spent / trial * std::ssize(rest) <= options.seconds * std::int64_t{100} - spent;
+  const bool inTime =
+      rest.empty() || spent / trial * std::ssize(rest) <= options.seconds * kHundredthsPerSecond - spent;
   if (inTime && !rest.empty()) scanColumns(geotables, rest, options.thresholdPercent);
   pairColumns(columns);
   return inTime;

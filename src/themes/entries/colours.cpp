@@ -10,12 +10,17 @@ namespace zeph {
 namespace {
 
 constexpr double kFullChannel = 255;
-constexpr double kDegreesPerSector = 60;
+constexpr int kSectors = 6;
+constexpr double kDegreesPerSector = kHueCircle / kSectors;
+constexpr int kChannelStep = 16;
 
 }  // namespace
 
 Colour thm_QuantiseColour(int red, int green, int blue) {
-  const auto quantised = [](int channel) { return std::clamp((channel + 8) / 16 * 16, 0, 255); };
+  const auto quantised = [](int channel) {
+    const int nearest = (channel + kChannelStep / 2) / kChannelStep * kChannelStep;
+    return std::clamp(nearest, 0, static_cast<int>(kFullChannel));
+  };
   return rgb_Make(quantised(red), quantised(green), quantised(blue));
 }
 
@@ -33,11 +38,11 @@ Hsv thm_RgbToHsv(Colour colour) {
   } else if (green == value) {
     sector = 2 + (blue - red) / range;
   }
-  return {(sector < 0 ? sector + 6 : sector) * kDegreesPerSector, range / value, value};
+  return {(sector < 0 ? sector + kSectors : sector) * kDegreesPerSector, range / value, value};
 }
 
 Colour thm_HsvToRgb(Hsv colour) {
-  const double sector = std::fmod(colour.hue, 360) / kDegreesPerSector;
+  const double sector = std::fmod(colour.hue, kHueCircle) / kDegreesPerSector;
   const double within = sector - std::floor(sector);
   const auto channel = [&](double drop) {
     return util_Round32((1 - drop * colour.saturation) * (colour.value * kFullChannel));

@@ -5,6 +5,8 @@
 
 namespace zeph {
 
+inline constexpr double kHueCircle = 360;  // degrees
+
 struct Hsv {
   double hue = 0;         // degrees
   double saturation = 0;  // 0 to 1

@@ -18,7 +18,8 @@ Colour mixRgb(Colour first, Colour last, int step, int steps) {
 Colour mixHsv(Colour first, Colour last, int step, int steps) {
   Hsv from = thm_RgbToHsv(first);
   Hsv to = thm_RgbToHsv(last);
-  if (std::abs(to.hue - from.hue) > 180) (to.hue > from.hue ? from : to).hue += 360;
+  // The short way round the circle of hues.
+  if (std::abs(to.hue - from.hue) > kHueCircle / 2) (to.hue > from.hue ? from : to).hue += kHueCircle;
   const auto mix = [&](double a, double b) { return a + (b - a) / steps * step; };
   return thm_HsvToRgb({mix(from.hue, to.hue), mix(from.saturation, to.saturation), mix(from.value, to.value)});
 }

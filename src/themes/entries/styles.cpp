@@ -16,6 +16,10 @@ constexpr std::array<std::uint16_t, 6> kMonochromeShapes = {32, 34, 33, 36, 37, 
 
 constexpr std::uint16_t kEntrySymbol = 36;
 constexpr std::uint16_t kAllOthersSymbol = 40;
+constexpr std::uint16_t kEntrySymbolSize = 12;
+
+// Past the base colours come the same colours, paler, halving the saturation each time round.
+constexpr std::size_t kShades = 3;
 
 // The first patterns are used once, and the rest over and over.
 constexpr std::size_t kOpeningPatterns = 8;
@@ -25,7 +29,7 @@ constexpr std::uint32_t kMaxPattern = 255;
 
 void giveColour(StyleBlock& styles, std::size_t n) {
   Colour colour = kBaseColours[n % kBaseColours.size()];
-  if (const std::size_t halvings = n / kBaseColours.size() % 3; halvings > 0) {
+  if (const std::size_t halvings = n / kBaseColours.size() % kShades; halvings > 0) {
     Hsv paler = thm_RgbToHsv(colour);
     paler.saturation /= 1U << halvings;
     colour = thm_HsvToRgb(paler);
@@ -78,7 +82,7 @@ void takeStyle(const ThemePart& part, bool isDominant, bool wasSpread, const Sty
 StyleBlock thm_DefaultItemStyles(int entry, Palette palette) {
   StyleBlock styles = sty_Defaults().object;
   styles.symbol = {.code = kEntrySymbol,
-                   .size = 12,
+                   .size = kEntrySymbolSize,
                    .kind = SymbolKind::Font,
                    .font = {.face = sty_DefaultSymbolFace(), .backColour = kWhite}};
   if (entry < 1) {

@@ -25,7 +25,8 @@ DeviceSize cellOf(DrawState& state, const LegendCaption& caption) {
 
 // From the left edge.
 int captionColumn(const Theme& theme, DeviceSize cell) {
-  const int cells = theme.classifiesRows() ? 3 : 1;
+  constexpr int kEntrySpanCells = 3;  // see drawEntrySpan
+  const int cells = theme.classifiesRows() ? kEntrySpanCells : 1;
   return unit_PointsToDeviceX(kMargin) + cells * cell.width + unit_PointsToDeviceX(kBeforeCaption);
 }
 

@@ -79,8 +79,9 @@ void RowBlock::placeColumns() {
   int gapsBefore = 1;
   if (swatch_ == Swatch::Line) gapsBefore = 2;
   if (swatch_ == Swatch::Symbol) gapsBefore = 3;
+  constexpr int kGapsBeforeText = 5;
   swatchColumn_ = gapsBefore * gap_;
-  textColumn_ = widths_.swatch + 5 * gap_;
+  textColumn_ = widths_.swatch + kGapsBeforeText * gap_;
 
   const Widths& w = widths_;
   const int afterFirst = std::max(w.rest, w.separator + w.secondInteger + w.secondFraction);

@@ -188,7 +188,9 @@ double rng_RoundToStep(double number, double step, Rounding direction) {
 double rng_DefaultStep(const RangeData& data) {
   const double span = std::abs(data.maximum - data.minimum);
   if (data.kind == ValueKind::Date || !std::isnormal(span)) return 1;
-  return std::pow(10.0, std::floor(std::log10(span)) - 2);
+  // A hundredth of the span's power of ten.
+  constexpr int kDigitsBelowSpan = 2;
+  return std::pow(10.0, std::floor(std::log10(span)) - kDigitsBelowSpan);
 }
 
 std::optional<std::vector<RangeBounds>> rng_ComputeBreaks(const RangeData& data, const RangeRule& rule, int count) {
