@@ -3,9 +3,14 @@
 #include "csys/coord_sys.h"
 
 namespace zeph {
+namespace {
+
+constexpr std::size_t kMinControlPoints = 3;  // to fix the six coefficients
+
+}  // namespace
 
 std::optional<AffinePair> geom_FitAffine(std::span<const ControlPoint> points) {
-  if (points.size() < 3) return std::nullopt;
+  if (points.size() < kMinControlPoints) return std::nullopt;
   const auto count = static_cast<double>(points.size());
   PointD mean{};
   for (const ControlPoint& point : points) {

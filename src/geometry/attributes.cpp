@@ -5,6 +5,9 @@
 namespace zeph {
 namespace {
 
+// Codes above this leave a text's justification as it is.
+constexpr std::int64_t kMaxJustificationCode = 3;
+
 template <class T>
 constexpr bool kIsNumber = std::is_integral_v<T> || std::is_enum_v<T>;
 
@@ -73,7 +76,7 @@ bool assign(Field& field, const ObjAttrValue& value) {
   if constexpr (std::is_same_v<Field, bool>) {
     field = (*given & 1) != 0;
   } else if constexpr (std::is_same_v<Field, TextJustification>) {
-    if (*given >= 0 && *given <= 3) field = static_cast<Field>(*given);
+    if (*given >= 0 && *given <= kMaxJustificationCode) field = static_cast<Field>(*given);
   } else {
     field = static_cast<Field>(*given);
   }

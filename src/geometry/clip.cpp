@@ -18,6 +18,9 @@ namespace {
 // In the order they are clipped against. Bit n of an outcode says that a point lies beyond edge n.
 enum Edge { kLowX, kHighX, kLowY, kHighY, kEdgeCount };
 
+// Points are converted and written in runs of this many, in buffers on the stack.
+constexpr std::size_t kBatchPoints = 256;
+
 unsigned outcode(Point32 point, const Rect32& rect) {
   const unsigned x = point.x < rect.x1 ? 1U << kLowX : point.x > rect.x2 ? 1U << kHighX : 0;
   const unsigned y = point.y < rect.y1 ? 1U << kLowY : point.y > rect.y2 ? 1U << kHighY : 0;
@@ -132,7 +135,7 @@ class PolygonClipper {
     }
     const Rect32 rect = rect_;
     Point32 last = {out_.back().x, out_.back().y};
-    std::array<OutPoint, 256> batch;
+    std::array<OutPoint, kBatchPoints> batch;
     std::size_t taken = 0;
     for (bool inside = true; inside && taken < points.size();) {
       std::size_t count = 0;
@@ -160,7 +163,7 @@ class PolygonClipper {
 
   // The same for the usual case, where everything inside fits in 16 bits.
   std::size_t narrowWhileInside(std::span<const Point32> points) {
-    std::array<Point16, 256> batch;
+    std::array<Point16, kBatchPoints> batch;
     std::size_t taken = 0;
     while (taken < points.size()) {
       const auto part = points.subspan(taken, std::min(batch.size(), points.size() - taken));
@@ -239,7 +242,7 @@ template <class OutPoint>
 bool clip_Polygon(std::span<const Point32> points, const CSysConverter& converter, const Rect32& rect,
                   std::vector<OutPoint>& out, std::size_t maximum) {
   PolygonClipper<OutPoint> clipper(rect, out);
-  std::array<Point32, 256> batch;
+  std::array<Point32, kBatchPoints> batch;
   std::array<Point32, 2> ends;
   std::size_t done = 0;
   for (; done < points.size() && out.size() <= maximum; done += batch.size()) {

@@ -29,7 +29,8 @@ bool obj_IsValidCoordBlock(const CoordBlock& block) {
   if (runsFillPoints(block.sections)) return true;
 
   // Every object read from a file passes here, so the usual few sections are sorted without allocating.
-  std::array<ObjectSection, 32> few;
+  constexpr std::size_t kFewSections = 32;
+  std::array<ObjectSection, kFewSections> few;
   std::vector<ObjectSection> many(block.sections.size() > few.size() ? block.sections.size() : 0);
   const auto sorted = many.empty() ? std::span(few).first(block.sections.size()) : std::span(many);
   std::copy(block.sections.begin(), block.sections.end(), sorted.begin());

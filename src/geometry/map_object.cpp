@@ -1,6 +1,5 @@
 #include "geometry/map_object.h"
 
-#include "frame/numeric.h"
 #include "frame/styles/default_styles.h"
 #include "geometry/arcs.h"
 
@@ -92,8 +91,6 @@ std::optional<std::size_t> obj_CoordBlockSize(const MapObject& object) {
     default: return std::nullopt;
   }
 }
-
-bool obj_HasCoords(const MapObject& object) { return !object.coordsOmitted && obj_CoordBlockSize(object); }
 
 std::size_t obj_StoredBlockSize(const MapObject& object) {
   if (obj_IsPoly(object) && shortFormSize(object.coords) <= kMaxShortBytes) return shortFormSize(object.coords);
@@ -203,7 +200,5 @@ void obj_InheritStyle(MapObject& destination, const MapObject& source) {
     destination.poly().smooth = source.poly().smooth;
   }
 }
-
-int obj_PenWidthFromPoints(double points) { return util_Round32(10 * points + kPenFirstPointWidth); }
 
 }  // namespace zeph

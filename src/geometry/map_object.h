@@ -126,7 +126,6 @@ class MapObject {
 
 // The flat size of the coordinate data; nothing for a kind that has none.
 [[nodiscard]] std::optional<std::size_t> obj_CoordBlockSize(const MapObject& object);
-[[nodiscard]] bool obj_HasCoords(const MapObject& object);
 
 // The size as stored, where the short form of a polyline or region saves four bytes a section.
 [[nodiscard]] std::size_t obj_StoredBlockSize(const MapObject& object);
@@ -169,8 +168,5 @@ void obj_SetDefaultStyle(MapObject& object);
 
 // The source's style where it can be copied, else the default; between polylines the smooth flag too.
 void obj_InheritStyle(MapObject& destination, const MapObject& source);
-
-// The pen width code of a width in points.
-[[nodiscard]] int obj_PenWidthFromPoints(double points);
 
 }  // namespace zeph

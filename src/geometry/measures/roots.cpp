@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kTiny = 1e-12;
 constexpr double kRangeSlack = 1e-5;
+constexpr double kNoCubeRoot = 1e-14;  // below this a value's cube root is taken to be 0
 
 bool isTiny(double value) { return std::abs(value) <= kTiny; }
 
@@ -19,7 +20,7 @@ Roots rootsOf(std::initializer_list<double> values) {
   return roots;
 }
 
-double cubeRoot(double value) { return std::abs(value) < 1e-14 ? 0 : std::cbrt(value); }
+double cubeRoot(double value) { return std::abs(value) < kNoCubeRoot ? 0 : std::cbrt(value); }
 
 }  // namespace
 

@@ -18,6 +18,10 @@ using std::numbers::pi;
 // taken in stretches with this many of them.
 constexpr int kSharpTurnsPerStretch = 16;
 
+// Fewer points than this make no area around a point: it gets a diamond instead.
+constexpr int kMinRingPoints = 3;
+constexpr int kDiamondPoints = 4;
+
 // A segment in the space where the ellipse is the unit circle.
 struct Heading {
   PointD direction;
@@ -176,7 +180,7 @@ bool addLine(Union& band, const Outliner& outliner, std::span<const Point32> lin
 }  // namespace
 
 Path ringAround(Point32 centre, const SweptEllipse& ellipse) {
-  const int count = ellipse.pointsPerTurn < 3 ? 4 : ellipse.pointsPerTurn;
+  const int count = ellipse.pointsPerTurn < kMinRingPoints ? kDiamondPoints : ellipse.pointsPerTurn;
   const double step = 2 * pi / count;
   Path ring;
   for (int i = 0; i < count; ++i) {

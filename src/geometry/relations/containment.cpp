@@ -29,10 +29,6 @@ bool spat_PointInPolygonInt(Point32 point, std::span<const Point32> polygon) {
   return ray.inside();
 }
 
-bool spat_PointInSection(Point32 point, const CoordBlock& coords, const ObjectSection& ring) {
-  return rect_PointIn32(point, ring.mbr) && spat_PointInPolygonInt(point, coords.pointsOf(ring));
-}
-
 bool spat_PointInRegion(Point32 point, const MapObject& region) {
   RayCount ray(point);
   obj_ForEachSection(region, [&](const ObjectSection& ring, std::span<const Point32> points) {

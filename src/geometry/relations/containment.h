@@ -28,7 +28,6 @@ class RayCount {
 
 // The polygon need not repeat its first point.
 [[nodiscard]] bool spat_PointInPolygonInt(Point32 point, std::span<const Point32> polygon);
-[[nodiscard]] bool spat_PointInSection(Point32 point, const CoordBlock& coords, const ObjectSection& ring);
 [[nodiscard]] bool spat_PointInRegion(Point32 point, const MapObject& region);
 
 // In the ellipse inscribed in the frame; one without width or height holds no point.

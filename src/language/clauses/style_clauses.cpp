@@ -10,6 +10,7 @@
 #include "frame/numeric.h"
 #include "frame/values/convert.h"
 #include "frame/values/style_values.h"
+#include "geometry/shapes.h"
 #include "language/clauses/values.h"
 #include "language/tokens/parser_state.h"
 #include "messages/language.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::uint16_t kMaxPattern = 255;
 constexpr std::uint16_t kMaxStyleNumber = 32767;
+constexpr int kTenthsPerDegree = 10;
 
 // Reads the comma-separated fields after "(". Once one has failed the rest give zeros, so a clause checks only `close`.
 class Fields {
@@ -74,8 +76,8 @@ std::optional<Style> styleOfExpression(ParserState& parser, const Style* (*style
 }
 
 std::uint16_t tenthsOfDegree(double degrees) {
-  const std::int32_t tenths = util_Round32(std::fmod(degrees, 360) * 10);
-  return static_cast<std::uint16_t>(tenths < 0 ? tenths + 3600 : tenths);
+  const std::int32_t tenths = util_Round32(std::fmod(degrees, kFullTurn / kTenthsPerDegree) * kTenthsPerDegree);
+  return static_cast<std::uint16_t>(tenths < 0 ? tenths + kFullTurn : tenths);
 }
 
 }  // namespace

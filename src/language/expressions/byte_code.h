@@ -140,9 +140,6 @@ void expr_ForEachToken(const CompiledExpr& expr, Visit visit) {
 CompiledExpr expr_MakeEmpty();
 CompiledExpr expr_MakeReference(DatumKind kind, ColumnRef column);
 inline CompiledExpr expr_MakeColumnRef(ColumnRef column) { return expr_MakeReference(DatumKind::SideColumn, column); }
-inline CompiledExpr expr_MakeBoundColumnRef(ColumnRef column) {
-  return expr_MakeReference(DatumKind::BoundColumn, column);
-}
 
 bool expr_IsEmpty(const CompiledExpr& expr);
 

@@ -21,6 +21,13 @@ namespace {
 
 constexpr std::size_t kMaxPendingTerms = 100;
 
+// The usual text of a number has six significant digits; one that does not read back exactly gets more.
+constexpr int kFirstExtraDigits = 7;
+constexpr int kRoundTripDigits = std::numeric_limits<double>::max_digits10;
+
+// The name that a column given by a negative number compiles to; written as it stands, it would read as a subtraction.
+constexpr std::string_view kNegativeColumn = ".COL-";
+
 // As the compiler groups operators, from the loosest to the tightest.
 enum class Precedence { Or, And, Not, Comparison, Sum, Product, Sign, Power, Atom };
 
@@ -190,14 +197,16 @@ std::string numberText(double number) {
   if (number < 0) return str_Format("&H%X", static_cast<std::uint32_t>(static_cast<std::int32_t>(number)));
 
   std::string text = val_FormatGeneral(number);
-  for (int digits = 7; digits <= std::numeric_limits<double>::max_digits10 && str_ToDouble(text) != number; ++digits) {
+  for (int digits = kFirstExtraDigits; digits <= kRoundTripDigits && str_ToDouble(text) != number; ++digits) {
     text = num_GeneralText(number, digits);
   }
   return text;
 }
 
 Term nameTerm(std::string text, ValueKind kind, std::size_t width) {
-  if (const std::size_t minus = text.find(".COL-"); minus != kNotFound) text.insert(minus + 4, "(") += ')';
+  if (const std::size_t at = text.find(kNegativeColumn); at != kNotFound) {
+    text.insert(at + kNegativeColumn.size() - 1, "(") += ')';
+  }
 
   // A sign in front makes "not" a name.
   if (startsWith(text, Keyword::Not)) return {'+' + text, kind, width, Precedence::Sign};

@@ -20,6 +20,7 @@ constexpr KeywordEntry kKeywordTable[] = {
 };
 
 constexpr std::size_t kWordCount = 510;
+constexpr std::size_t kLongestWord = 32;  // longer than every reserved word
 constexpr auto kWords = std::span(kKeywordTable).first<kWordCount>();
 constexpr auto kSigns = std::span(kKeywordTable).subspan<kWordCount>();
 
@@ -44,7 +45,7 @@ std::string_view lex_KeywordText(Keyword keyword) {
 }
 
 std::optional<Keyword> lex_FindKeyword(std::string_view word) {
-  std::array<char, 32> buffer{};
+  std::array<char, kLongestWord> buffer{};
   if (word.size() > buffer.size()) return std::nullopt;
   std::transform(word.begin(), word.end(), buffer.begin(), lowerAscii);
   const std::string_view lower(buffer.data(), word.size());
