@@ -19,7 +19,8 @@ constexpr double kHalfSecond = 0.5 / 86400;
 std::optional<double> dao_DateToOle(Date date) {
   if (date.year < 0 || date.year > kLastYear) return std::nullopt;
   if (date.year < kFirstYear) date.year += kTwoDigitYearBase;
-  if (date.isEmpty() || date.month > kMonthsPerYear || date.day > date_DaysInMonth(date.month, date_IsLeapYear(date.year))) {
+  if (date.isEmpty() || date.month > kMonthsPerYear ||
+      date.day > date_DaysInMonth(date.month, date_IsLeapYear(date.year))) {
     return std::nullopt;
   }
   return date_Diff(date, kDayZero);
