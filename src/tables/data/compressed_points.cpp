@@ -1,6 +1,7 @@
 #include "tables/data/compressed_points.h"
 
 #include <array>
+#include <climits>
 #include <cmath>
 
 #include "frame/errors.h"
@@ -47,7 +48,7 @@ bool readHeader(CpfFile& file, std::string_view path) {
   const bool knownSize = file.coordinateSize == 1 || file.coordinateSize == 2 || file.coordinateSize == 4;
   if (!knownSize || recordSize(file) > kMaxRecordSize) return fail(msg::PointFileInvalid, path);
 
-  const double reach = std::ldexp(1.0, static_cast<int>(8 * file.coordinateSize - 1)) - 1;
+  const double reach = std::ldexp(1.0, static_cast<int>(CHAR_BIT * file.coordinateSize - 1)) - 1;
   const PointD span = {file.scale.x * reach, file.scale.y * reach};
   file.bounds =
       rect_NormalizeD({file.origin.x - span.x, file.origin.y - span.y, file.origin.x + span.x, file.origin.y + span.y});

@@ -35,8 +35,9 @@ class Words {
   // A code, a character, or one between quotes, which may be one that parts words.
   std::optional<char> character() {
     const std::string_view text = rest();
-    if (text.size() >= 3 && text[0] == text[2] && !str_IsDigit(text[0]) && text[0] != '(') {
-      rest_ = text.substr(3);
+    constexpr std::size_t kEnclosedLength = 3;
+    if (text.size() >= kEnclosedLength && text[0] == text[2] && !str_IsDigit(text[0]) && text[0] != '(') {
+      rest_ = text.substr(kEnclosedLength);
       return text[1];
     }
     const std::string_view word = take();
