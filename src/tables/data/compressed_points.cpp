@@ -1,6 +1,7 @@
 #include "tables/data/compressed_points.h"
 
 #include <array>
+#include <climits>
 #include <cmath>
 
 #include "frame/errors.h"
@@ -17,6 +18,12 @@ constexpr std::size_t kMaxRecordSize = 64;
 constexpr std::uint32_t kMagic = 0x1A465043;
 constexpr std::int16_t kNewestVersion = 100;
 
+// Where the header's fields begin; the bytes between them are not ours.
+constexpr std::size_t kFirstRecordAt = 12;
+constexpr std::size_t kCoordinateSizeAt = 48;
+constexpr std::size_t kExtraBytesAt = 52;
+constexpr std::size_t kLastRecordAt = 56;
+
 std::size_t recordSize(const CpfFile& file) { return file.extraBytes + 2 * file.coordinateSize; }
 
 bool readHeader(CpfFile& file, std::string_view path) {
@@ -26,21 +33,22 @@ bool readHeader(CpfFile& file, std::string_view path) {
   ByteReader in(header);
   if (in.u32() != kMagic) return fail(msg::PointFileInvalid, path);
   if (in.i16() > kNewestVersion) return fail(msg::PointFileTooNew, path);
-  in.skip(6);
+  in.seek(kFirstRecordAt);
   file.firstRecordAt = in.u32();
   file.origin = {in.f64(), in.f64()};
   file.scale = {in.f64(), in.f64()};
+  in.seek(kCoordinateSizeAt);
   file.coordinateSize = in.u16();
-  in.skip(2);
+  in.seek(kExtraBytesAt);
   file.extraBytes = in.u16();
-  in.skip(2);
+  in.seek(kLastRecordAt);
   file.lastRecord = in.u32();
   if (file.lastRecord == 0) return fail(msg::PointFileEmpty, path);
 
   const bool knownSize = file.coordinateSize == 1 || file.coordinateSize == 2 || file.coordinateSize == 4;
   if (!knownSize || recordSize(file) > kMaxRecordSize) return fail(msg::PointFileInvalid, path);
 
-  const double reach = std::ldexp(1.0, static_cast<int>(8 * file.coordinateSize - 1)) - 1;
+  const double reach = std::ldexp(1.0, static_cast<int>(CHAR_BIT * file.coordinateSize - 1)) - 1;
   const PointD span = {file.scale.x * reach, file.scale.y * reach};
   file.bounds =
       rect_NormalizeD({file.origin.x - span.x, file.origin.y - span.y, file.origin.x + span.x, file.origin.y + span.y});

@@ -104,7 +104,7 @@ bool putInteger(MutableByteSpan bytes, std::optional<std::int32_t> number) {
 
 // A character field states no decimals, so a Float gets as many digits as there is room for.
 bool putGeneralNumber(MutableByteSpan bytes, std::optional<double> number) {
-  for (int digits = 15; number && digits > 0; --digits) {
+  for (int digits = kSignificantDigits; number && digits > 0; --digits) {
     if (putText(bytes, str_Format("%*.*g", static_cast<int>(bytes.size()), digits, *number))) return true;
   }
   return false;

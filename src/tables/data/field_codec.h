@@ -29,6 +29,9 @@ extern const FieldCodec kDbaseCodec;
 
 std::unique_ptr<RowStorage> dat_NewXbaseStorage(const FieldCodec& codec);
 
+// The digits of a number that a double holds for sure.
+inline constexpr int kSignificantDigits = 15;
+
 // A number right-aligned in exactly `width` characters. One that is too large becomes the nearest that fits, and
 // not-a-number becomes blanks. Nothing when the width has no room for the decimals.
 std::optional<std::string> dat_FormatNumber(double number, std::size_t width, int decimals);

@@ -10,8 +10,6 @@
 namespace zeph {
 namespace {
 
-constexpr int kSignificantDigits = 15;
-
 // The text of a number, without the zero before its point when only that makes it fit.
 std::string fixedText(double number, int width, int decimals) {
   std::string text = str_Format("%*.*f", width, decimals, number);

@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kDescriptorSize = 32;
 constexpr std::size_t kNameSize = 11;
+constexpr std::size_t kFieldReservedBytes = 4;  // between a field's type and its width
 constexpr std::size_t kMaxFields = 255;
 constexpr std::size_t kMaxFieldWidth = 254;
 constexpr std::size_t kMaxNewRecordData = 4000;
@@ -24,13 +25,15 @@ constexpr std::array<std::uint8_t, 1> kEndOfFile = {0x1A};
 
 // The date of the last change and the record count, which follow the version byte.
 constexpr std::int64_t kStampPosition = 1;
-using Stamp = std::array<std::uint8_t, 7>;
+constexpr int kStampYearBase = 1900;  // the year is stored as an offset from this
+constexpr std::size_t kStampDateBytes = 3;
+using Stamp = std::array<std::uint8_t, kStampDateBytes + sizeof(std::int32_t)>;
 
 Stamp makeStamp(RowId recordCount) {
   const LocalTime now = clock_LocalTime();
   Stamp stamp{};
   ByteWriter out(stamp);
-  for (const int part : {now.year - 1900, now.month, now.day}) out.u8(static_cast<std::uint8_t>(part));
+  for (const int part : {now.year - kStampYearBase, now.month, now.day}) out.u8(static_cast<std::uint8_t>(part));
   out.i32(recordCount);
   return stamp;
 }
@@ -72,7 +75,7 @@ std::optional<Bytes> encodeEmptyFile(std::span<const XbaseField> fields) {
     const std::size_t start = out.position();
     out.text(field.name, kNameSize);
     out.u8(static_cast<std::uint8_t>(field.type));
-    out.fill(4);
+    out.fill(kFieldReservedBytes);
     out.u8(static_cast<std::uint8_t>(widthToCreate(field)));
     out.u8(static_cast<std::uint8_t>(field.type == FieldType::Numeric ? field.decimals : 0));
     out.seek(start + kDescriptorSize);
@@ -85,7 +88,7 @@ std::optional<Bytes> encodeEmptyFile(std::span<const XbaseField> fields) {
 XbaseField decodeField(ByteSpan descriptor, std::size_t offset) {
   ByteReader in(descriptor);
   XbaseField field{.name = std::string(in.text(kNameSize)), .type = static_cast<FieldType>(in.u8()), .offset = offset};
-  in.skip(4);
+  in.skip(kFieldReservedBytes);
   field.width = in.u8();
   field.decimals = in.u8();
   return field;
@@ -108,7 +111,7 @@ std::optional<XbaseFile::Layout> XbaseFile::readLayout(FileHandle file) {
   if (!file_ReadAt(file, 0, header)) return std::nullopt;
   ByteReader in(header);
   if (!isKnownVersion(in.u8())) return std::nullopt;
-  in.skip(3);
+  in.skip(kStampDateBytes);
   const std::int64_t statedCount = in.u32();
   Layout layout{.headerLength = in.u16(), .recordLength = in.u16()};
 

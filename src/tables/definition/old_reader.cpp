@@ -35,8 +35,9 @@ class Words {
   // A code, a character, or one between quotes, which may be one that parts words.
   std::optional<char> character() {
     const std::string_view text = rest();
-    if (text.size() >= 3 && text[0] == text[2] && !str_IsDigit(text[0]) && text[0] != '(') {
-      rest_ = text.substr(3);
+    constexpr std::size_t kEnclosedLength = 3;
+    if (text.size() >= kEnclosedLength && text[0] == text[2] && !str_IsDigit(text[0]) && text[0] != '(') {
+      rest_ = text.substr(kEnclosedLength);
       return text[1];
     }
     const std::string_view word = take();
@@ -88,6 +89,13 @@ bool readFormat(Words words, DataFile& target) {
   }
 }
 
+// The sizes that the old form gives the types that it writes without numbers.
+constexpr int kFloatWidth = 8;
+constexpr int kFloatDecimals = 5;
+constexpr int kIntegerWidth = 4;
+constexpr int kSmallIntWidth = 2;
+constexpr int kMemoWidth = 13;
+
 std::optional<ColumnDef> readFieldType(Words& words, std::string_view name) {
   const auto type = tab_FieldTypeOf(words.take());
   if (!type) return std::nullopt;
@@ -99,10 +107,10 @@ std::optional<ColumnDef> readFieldType(Words& words, std::string_view name) {
       if (!width || !decimals) return std::nullopt;
       return tab_MakeField(name, *type, *width, *decimals);
     }
-    case ValueKind::Float: return ColumnDef(name, *type, 8, 5);
-    case ValueKind::Integer: return ColumnDef(name, *type, 4);
-    case ValueKind::SmallInt: return ColumnDef(name, *type, 2);
-    case ValueKind::Memo: return ColumnDef(name, *type, 13);
+    case ValueKind::Float: return ColumnDef(name, *type, kFloatWidth, kFloatDecimals);
+    case ValueKind::Integer: return ColumnDef(name, *type, kIntegerWidth);
+    case ValueKind::SmallInt: return ColumnDef(name, *type, kSmallIntWidth);
+    case ValueKind::Memo: return ColumnDef(name, *type, kMemoWidth);
     default: return ColumnDef(name, *type);
   }
 }

@@ -43,7 +43,8 @@ bool readHeader(TableDescriptor& table) {
   table.versions.readEntire = acceptVersion(file, "!readentire_version").value_or(*version);
   table.versions.edit = acceptVersion(file, "!edit_version").value_or(table.versions.readEntire);
   if (*version <= kNewestDefinitionVersion) return true;
-  return fail(msg::DefinitionTooNew, table.name, str_Format("%d.%d", *version / 100, *version % 100));
+  return fail(msg::DefinitionTooNew, table.name,
+              str_Format("%d.%d", *version / kVersionsPerRelease, *version % kVersionsPerRelease));
 }
 
 bool holdsStatements(const TableDescriptor& table) {

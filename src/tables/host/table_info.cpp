@@ -21,7 +21,6 @@ constexpr const char* kSearchFormatKey = "SEARCHFORMAT";
 
 // Definitions in the old format can carry metadata from this version on.
 constexpr int kOldFormatWithMetadata = 290;
-constexpr int kNewFormat = 300;
 
 std::string settingPath(std::size_t column, const char* setting) {
   return str_Format("\\FIELDS\\COL%zu\\%s", column + 1, setting);
@@ -78,7 +77,7 @@ KeyTree copyOf(const KeyTree& tree) {
   return copy;
 }
 
-void api_ReadSearchSettings(const KeyTree& tree, std::size_t column, TableColumnInfo& info) {
+void readSearchSettings(const KeyTree& tree, std::size_t column, TableColumnInfo& info) {
   const auto setting = [&](const char* key) { return meta_GetValue(tree, settingPath(column, key)); };
   if (const auto searched = setting(kSearchedKey)) info.searched = str_EqualNoCase(*searched, "TRUE");
   if (!info.searched) return;
@@ -90,7 +89,7 @@ void api_ReadSearchSettings(const KeyTree& tree, std::size_t column, TableColumn
   str_CopyN(info.searchFormat, setting(kSearchFormatKey).value_or(""));
 }
 
-bool api_WriteSearchSettings(KeyTree& tree, std::size_t column, const TableColumnInfo& info) {
+bool writeSearchSettings(KeyTree& tree, std::size_t column, const TableColumnInfo& info) {
   const auto set = [&](const char* key, std::string_view value) {
     return meta_SetValue(tree, settingPath(column, key), value);
   };
@@ -141,7 +140,7 @@ std::vector<TableColumnInfo> api_FillStoredColumnInfo(const TableRecord& table) 
     } else if (def.index) {
       info.index = static_cast<std::uint16_t>(def.index->number);
       info.searched = info.unrefined = 1;
-      api_ReadSearchSettings(stored, number, info);
+      readSearchSettings(stored, number, info);
     } else {
       info.index = ZEPH_NO_INDEX;
     }
@@ -161,7 +160,7 @@ bool api_SaveTableMetadata(TableRecord& table, std::span<const TableColumnInfo> 
 
   const auto addSettings = [&](KeyTree& tree) {
     for (std::size_t column = 0; column < columns.size(); ++column) {
-      if (columns[column].searched && !api_WriteSearchSettings(tree, column, columns[column])) return false;
+      if (columns[column].searched && !writeSearchSettings(tree, column, columns[column])) return false;
     }
     // Without this key, any metadata would make the table read-only the next time it is opened.
     return meta_IsEmpty(tree) || meta_SetValue(tree, kIsReadOnlyKey, "FALSE");
@@ -173,7 +172,7 @@ bool api_SaveTableMetadata(TableRecord& table, std::span<const TableColumnInfo> 
   {
     const ScopedValue<KeyTree> written(base->metadata, std::move(merged));
     ScopeExit restoreVersions([base, versions = base->versions] { base->versions = versions; });
-    if (tab_MaxEditVersion(table) < kNewFormat) tab_SetDefinitionVersions(*base, kOldFormatWithMetadata);
+    if (tab_MaxEditVersion(table) < kFirstStatementVersion) tab_SetDefinitionVersions(*base, kOldFormatWithMetadata);
     if (!tab_WriteDefinition(*base)) return false;
     restoreVersions.dismiss();
   }

@@ -14,6 +14,9 @@ namespace {
 // One fewer than is read, and than would fit.
 constexpr int kMaxNewSlots = 28;
 
+// An index whose nodes hold fewer entries than this is not made.
+constexpr std::size_t kMinNodeEntries = 3;
+
 // What files from before the printable signature was stored can be taken to have.
 constexpr std::uint16_t kUsualPrintableSignature = 24861;
 constexpr std::uint16_t kJapaneseFullSignature = 65496;
@@ -87,7 +90,7 @@ std::optional<int> claimSlot(const IndexFile& index) {
 std::optional<int> addIndex(IndexFile& index, std::size_t keyLength) {
   keyLength = std::min(keyLength, IndexSlot::kMaxKeyLength);
   const std::size_t capacity = IndexNode::capacity(index.nodeSize, keyLength);
-  if (capacity < 3) return std::nullopt;
+  if (capacity < kMinNodeEntries) return std::nullopt;
 
   const std::optional<int> number = claimSlot(index);
   const std::optional<std::uint32_t> root = number ? allocateNode(index) : std::nullopt;

@@ -85,7 +85,7 @@ bool checkFreeList(IndexFile& index, std::uint32_t position) {
     if (nodesLeft <= 0 || position < index.nodeSize) return failDamaged(index);
     if (!readIndexBytes(index, position, header)) return false;
     ByteReader in(header);
-    in.skip(8);
+    in.seek(IndexNode::kNextAt);
     position = in.u32();
   }
   index.freeListChecked = true;

@@ -12,6 +12,8 @@ namespace zeph {
 class IndexNode {
  public:
   static constexpr std::size_t kHeaderSize = 12;  // The count of entries and the two neighbours.
+  // The next neighbour, which in a free node is the next free node.
+  static constexpr std::size_t kNextAt = 8;
 
   explicit IndexNode(std::size_t keyLength, std::uint32_t at = 0)
       : position(at), keyLength_(keyLength), image_(kHeaderSize) {}

@@ -21,8 +21,6 @@ struct KeyValue {
 // with KindNotIndexable.
 [[nodiscard]] std::optional<KeyValue> key_Init(ValueKind kind, std::size_t length);
 
-inline bool key_IsSet(const KeyValue& key) { return !key.bytes.empty(); }
-
 // Gives the key a value, converted to its kind. A text is cut to the key's length, loses its trailing blanks and is
 // normalised, so that keys follow the sort order; a Decimal is rounded to `decimals`. When the value does not convert,
 // the key is left empty.

@@ -20,10 +20,15 @@ constexpr std::uint16_t kFullDatumVersion = 400;
 constexpr std::uint16_t kAffineVersion = 500;
 constexpr std::uint16_t kCurrentVersion = kAffineVersion;
 
+constexpr std::uint32_t kFirstHeaderLength = 105;
+constexpr std::uint32_t kProjectionHeaderLength = 216;
+constexpr std::uint32_t kFullDatumHeaderLength = 256;
+constexpr std::uint32_t kAffineHeaderLength = 312;
+
 constexpr std::uint32_t headerLength(std::uint16_t version) {
-  if (version >= kAffineVersion) return 312;
-  if (version >= kFullDatumVersion) return 256;
-  return version >= kProjectionVersion ? 216 : 105;
+  if (version >= kAffineVersion) return kAffineHeaderLength;
+  if (version >= kFullDatumVersion) return kFullDatumHeaderLength;
+  return version >= kProjectionVersion ? kProjectionHeaderLength : kFirstHeaderLength;
 }
 
 // Offsets in the header at which runs of fields begin.

@@ -7,18 +7,22 @@
 namespace zeph {
 namespace {
 
+constexpr std::int64_t kBandCount = 4;
+// Keys count positions in steps of this many units.
+constexpr std::int64_t kBandKeyScale = 10;
+
 // Cuts the node into four bands across its longer side, and runs through them in alternate directions.
 std::int64_t bandKey(const Rect32& node, const Rect32& entry) {
-  const std::int64_t width = (std::int64_t{node.x2} - node.x1) / 4;
-  const std::int64_t height = (std::int64_t{node.y2} - node.y1) / 4;
+  const std::int64_t width = (std::int64_t{node.x2} - node.x1) / kBandCount;
+  const std::int64_t height = (std::int64_t{node.y2} - node.y1) / kBandCount;
   if (width == 0 || height == 0) return 0;
 
   const Point32 centre = rect_Center32(entry);
   const bool tall = width <= height;
   const std::int64_t band =
       tall ? (std::int64_t{centre.y} - node.y1) / height : (std::int64_t{centre.x} - node.x1) / width;
-  const std::int64_t length = (tall ? node.x2 : node.y2) / 10;
-  const std::int64_t along = (tall ? centre.x : centre.y) / 10;
+  const std::int64_t length = (tall ? node.x2 : node.y2) / kBandKeyScale;
+  const std::int64_t along = (tall ? centre.x : centre.y) / kBandKeyScale;
   if (band % 2 == 0) return band * length + along;
   return (band < 0 ? band - 1 : band + 1) * length - along;
 }

@@ -14,9 +14,13 @@ namespace {
 // A key and a value that are this long together go on two lines.
 constexpr std::size_t kLongPair = 249;
 
+constexpr std::size_t kMaxLineNumberDigits = 4;
+
 // "+1" to "+9999": as the last name of a key, the number of a further line of the key before it.
 bool isLineNumber(std::string_view name) {
-  return name.size() >= 2 && name.size() <= 5 && name[0] == '+' && std::ranges::all_of(name.substr(1), str_IsDigit);
+  const std::string_view digits = name.substr(1);
+  return name.starts_with('+') && !digits.empty() && digits.size() <= kMaxLineNumberDigits &&
+         std::ranges::all_of(digits, str_IsDigit);
 }
 
 void appendValue(std::string& text, const std::string& key, std::string_view value, std::string_view prefix) {

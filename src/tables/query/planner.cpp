@@ -9,6 +9,9 @@
 namespace zeph {
 namespace {
 
+// Two operands and the operator that compares them.
+constexpr std::size_t kComparisonLength = 3;
+
 // A conjunct that ties one base table to a later one.
 struct Link {
   std::size_t first;
@@ -17,7 +20,7 @@ struct Link {
 };
 
 std::optional<Link> linkOf(const TableRecord& view, const Conjunct& tokens) {
-  if (tokens.size() != 3) return std::nullopt;
+  if (tokens.size() != kComparisonLength) return std::nullopt;
   const Opcode op = tokens[2].op;
   const bool spatial = isSpatialRelation(op);
   const DatumKind operands = spatial ? DatumKind::Object : DatumKind::StoredField;

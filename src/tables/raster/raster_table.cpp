@@ -81,7 +81,9 @@ DeviceRect coveredPixels(const RasterPlacement& place) {
 
 // Those that maps are most often drawn in: each channel off, half on or full.
 bool isBasicColour(Rgb colour) {
-  const auto basic = [](int level) { return level == 0 || level == 128 || level == 255; };
+  constexpr int kHalfOn = 128;
+  constexpr int kFullOn = 255;
+  const auto basic = [](int level) { return level == 0 || level == kHalfOn || level == kFullOn; };
   return basic(rgb_Red(colour)) && basic(rgb_Green(colour)) && basic(rgb_Blue(colour));
 }
 

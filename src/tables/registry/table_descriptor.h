@@ -25,19 +25,21 @@ enum class ReadOnly : std::uint8_t {
   Yes = 255,   // By request, by its definition or because that cannot be written; also rasters, views and queries.
 };
 
-// 300 stands for 3.0.
-struct DefinitionVersions {
-  int format = 300;
-  int readEntire = 300;
-  int edit = 300;
-
-  bool operator==(const DefinitionVersions&) const = default;
-};
-
 // Definitions are statements from the first of these on. A later format than the second is refused, and a later edit
 // version makes the table read-only.
 inline constexpr int kFirstStatementVersion = 300;
 inline constexpr int kNewestDefinitionVersion = 500;
+
+// 300 stands for 3.0.
+inline constexpr int kVersionsPerRelease = 100;
+
+struct DefinitionVersions {
+  int format = kFirstStatementVersion;
+  int readEntire = kFirstStatementVersion;
+  int edit = kFirstStatementVersion;
+
+  bool operator==(const DefinitionVersions&) const = default;
+};
 
 struct ServerTableOptions {
   std::string table;

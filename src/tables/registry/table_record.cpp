@@ -60,15 +60,6 @@ const CoordSys* tab_GetDescriptorCoordSys(const TableDescriptor& descriptor) {
   return descriptor.mapStore.kind == MapStoreKind::None ? nullptr : &mapf_GetCoordSys(descriptor.mapStore);
 }
 
-void tab_MaxDefinitionVersions(TableDescriptor& descriptor, const TableRecord& table) {
-  DefinitionVersions& highest = descriptor.versions;
-  for (const auto& base : table.bases) {
-    highest.format = std::max(highest.format, base->versions.format);
-    highest.readEntire = std::max(highest.readEntire, base->versions.readEntire);
-    highest.edit = std::max(highest.edit, base->versions.edit);
-  }
-}
-
 int tab_MaxEditVersion(const TableRecord& table) {
   int highest = 0;
   for (const auto& base : table.bases) highest = std::max(highest, base->versions.edit);

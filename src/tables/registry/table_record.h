@@ -125,8 +125,7 @@ RowId tab_GetRowCount(const TableRecord& table);
 const CoordSys* tab_GetCoordSys(TableRecord& table);
 const CoordSys* tab_GetDescriptorCoordSys(const TableDescriptor& descriptor);
 
-// Raises each version to the highest among the table's base tables.
-void tab_MaxDefinitionVersions(TableDescriptor& descriptor, const TableRecord& table);
+// The highest edit version among the table's base tables.
 int tab_MaxEditVersion(const TableRecord& table);
 
 // Whoever changes a table's rows or objects asks first. Fails with TableReadOnly.

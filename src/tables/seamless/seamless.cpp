@@ -132,10 +132,6 @@ TableRecord* seam_MemberTable(TableRecord& table, std::string_view path) {
   return table.seamlessMembers ? tableOf(findOrOpenMember(*table.seamlessMembers, path)) : nullptr;
 }
 
-TableRecord* seam_MemberAtCurrentRow(TableRecord& table) {
-  return table.seamlessMembers ? tableOf(memberAtCurrentRow(*table.seamlessMembers)) : nullptr;
-}
-
 bool seam_HasMember(const TableRecord& table, TableId member) {
   return table.seamlessMembers && std::ranges::any_of(table.seamlessMembers->members, [&](const MemberPtr& open) {
            return open->table && open->table->id == member;

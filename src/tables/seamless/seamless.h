@@ -27,8 +27,6 @@ void seam_Close(TableRecord& table);
 TableRecord* seam_FirstMember(TableRecord& table);
 // The member at a path as the first column would give it, opened if need be.
 TableRecord* seam_MemberTable(TableRecord& table, std::string_view path);
-// The member that the current row names. The table must be locked.
-TableRecord* seam_MemberAtCurrentRow(TableRecord& table);
 
 // Whether the record of that id is an open member of the table.
 bool seam_HasMember(const TableRecord& table, TableId member);
