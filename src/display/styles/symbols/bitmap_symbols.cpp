@@ -48,8 +48,6 @@ void drawWithoutMask(DeviceContext& output, const DeviceRect& target, const Cust
 
 SymbolScale::SymbolScale(double factor) : ScopedValue(symbolScale, factor) {}
 
-double draw_GetSymbolScale() { return symbolScale; }
-
 DeviceSize sym_ScaledSize(const SymbolStyle& symbol) {
   const DeviceResolution resolution = dev_GetResolution();
   return {scaledSide(symbol.size, resolution.x), scaledSide(symbol.size, resolution.y)};
