@@ -179,7 +179,9 @@ void draw_TakeOwnStyles(const MapObject& object, StyleBlock& style) {
 }
 
 void draw_PointMarker(DrawState& state, Point32 point, const CSysConverter& converter, bool small) {
-  const int pixels = small ? 2 : 4;
+  constexpr int kMarkerPixels = 4;
+  constexpr int kSmallMarkerPixels = 2;
+  const int pixels = small ? kSmallMarkerPixels : kMarkerPixels;
   const Point16 corner = xform_SysToDevicePoint16(point, converter);
   const Rect32 box = {corner.x, corner.y, corner.x + gdi_LogicalWidth(state, pixels),
                       corner.y + gdi_LogicalHeight(state, pixels)};

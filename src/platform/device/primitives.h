@@ -55,10 +55,14 @@ struct DeviceRect {
   friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
 };
 
+inline constexpr int kPointsPerInch = 72;
+// What a screen is taken to have until a host says otherwise.
+inline constexpr int kScreenDotsPerInch = 96;
+
 // Dots per inch along each axis.
 struct DeviceResolution {
-  int x = 96;
-  int y = 96;
+  int x = kScreenDotsPerInch;
+  int y = kScreenDotsPerInch;
 
   friend bool operator==(const DeviceResolution&, const DeviceResolution&) = default;
 };

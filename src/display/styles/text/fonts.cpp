@@ -7,8 +7,6 @@
 namespace zeph {
 namespace {
 
-constexpr int kPointsPerInch = 72;
-
 bool selectAndReadBack(DrawState& state, FontStyle& style) {
   font_Select(state, style);
   style = font_GetRealised(state);
