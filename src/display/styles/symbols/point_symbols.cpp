@@ -84,7 +84,8 @@ FontStyle font_SymbolToFontStyle(const SymbolStyle& symbol) {
 Point16 font_RotateAboutCentre(Point16 centre, int angle, Point16 corner) {
   if (angle == 0) return corner;
 
-  const double radians = angle / 10.0 * std::numbers::pi / 180;
+  constexpr double kTenthsPerDegree = 10;
+  const double radians = angle / kTenthsPerDegree * std::numbers::pi / 180;
   const double cos = std::cos(radians);
   const double sin = std::sin(radians);
   const int dx = corner.x - centre.x;

@@ -18,7 +18,8 @@ bool selectAndReadBack(DrawState& state, FontStyle& style) {
 void font_SetStyle(DrawState& state, const FontStyle& style, int angle) {
   DeviceFont& font = state.tools.font;
   font.face = style.face.view();
-  font.height = gdi_TenthsPointToPixels(10 * std::abs(style.size));
+  constexpr int kTenthsPerPoint = 10;
+  font.height = gdi_TenthsPointToPixels(kTenthsPerPoint * std::abs(style.size));
   font.angle = angle;
   font.bold = style.styleBits & kFontBold;
   font.italic = style.styleBits & kFontItalic;
