@@ -59,7 +59,8 @@ DeviceSize font_GetSymbolHalfSize(DrawState& state, const SymbolStyle& symbol) {
   if (symbol.kind != SymbolKind::Font || symbol.angle == 0) return {(size.width + 1) / 2, (size.height + 1) / 2};
 
   // About half the diagonal of a square cell.
-  const auto reach = [](double side) { return rect_CoordDTo32(0.7 * side); };
+  constexpr double kHalfDiagonal = 0.7;
+  const auto reach = [](double side) { return rect_CoordDTo32(kHalfDiagonal * side); };
   const int across = gdi_ToHorizontal(size.height);
   if (across < size.height) return {reach(across), reach(size.height)};
   return {reach(size.width), reach(size.height > 0 ? static_cast<double>(size.width) * across / size.height : 0)};
