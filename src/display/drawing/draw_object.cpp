@@ -8,7 +8,6 @@
 #include "display/styles/lines/working_pen.h"
 #include "display/styles/plain_shapes.h"
 #include "display/styles/symbols/point_symbols.h"
-#include "display/styles/text/text_effects.h"
 #include "geometry/arcs.h"
 #include "geometry/clip.h"
 #include "geometry/outline.h"
@@ -180,7 +179,9 @@ void draw_TakeOwnStyles(const MapObject& object, StyleBlock& style) {
 }
 
 void draw_PointMarker(DrawState& state, Point32 point, const CSysConverter& converter, bool small) {
-  const int pixels = small ? 2 : 4;
+  constexpr int kMarkerPixels = 4;
+  constexpr int kSmallMarkerPixels = 2;
+  const int pixels = small ? kSmallMarkerPixels : kMarkerPixels;
   const Point16 corner = xform_SysToDevicePoint16(point, converter);
   const Rect32 box = {corner.x, corner.y, corner.x + gdi_LogicalWidth(state, pixels),
                       corner.y + gdi_LogicalHeight(state, pixels)};
@@ -189,19 +190,6 @@ void draw_PointMarker(DrawState& state, Point32 point, const CSysConverter& conv
 
 void draw_Rect(DrawState& state, const Rect32& rect, const CSysConverter& converter) {
   lsty_Rectangle(state, xform_SysRectToDeviceRect16(rect, converter));
-}
-
-void draw_MoveTo(DrawState& state, Point32 point, const CSysConverter& converter) {
-  lsty_MoveTo(state, xform_SysToDevicePoint16(point, converter));
-}
-
-void draw_LineTo(DrawState& state, Point32 point, const CSysConverter& converter) {
-  lsty_LineTo(state, xform_SysToDevicePoint16(point, converter));
-}
-
-void draw_Text(DrawState& state, Point32 point, const CSysConverter& converter, std::string_view text) {
-  const Point16 start = xform_SysToDevicePoint16(point, converter);
-  text_DrawString(state, start.x, start.y, text);
 }
 
 void draw_FontSymbol(DrawState& state, Point32 point, const CSysConverter& converter, const SymbolStyle& symbol) {

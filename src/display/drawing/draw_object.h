@@ -22,12 +22,6 @@ void draw_TakeOwnStyles(const MapObject& object, StyleBlock& style);
 void draw_PointMarker(DrawState& state, Point32 point, const CSysConverter& converter, bool small);
 
 void draw_Rect(DrawState& state, const Rect32& rect, const CSysConverter& converter);
-void draw_MoveTo(DrawState& state, Point32 point, const CSysConverter& converter);
-void draw_LineTo(DrawState& state, Point32 point, const CSysConverter& converter);
-
-// One line with its effects, from the start of its baseline.
-void draw_Text(DrawState& state, Point32 point, const CSysConverter& converter, std::string_view text);
-
 void draw_FontSymbol(DrawState& state, Point32 point, const CSysConverter& converter, const SymbolStyle& symbol);
 
 // Counter-clockwise from the ray through `start` to that through `end`. When the two fall on one pixel it is the whole

@@ -7,6 +7,8 @@
 namespace zeph {
 namespace {
 
+constexpr std::int64_t kMillisecondsPerHundredth = 10;
+
 struct IncrementalDraw {
   ZephContext target = nullptr;
   ZephContext source = nullptr;
@@ -24,7 +26,7 @@ void win_SetIncrementalDraw(ZephContext target, ZephContext source, const Rect32
   incremental = {.target = target,
                  .source = source,
                  .rect = {rect.x1, rect.y1, rect.x2, rect.y2},
-                 .interval = std::int64_t{interval} * 10,
+                 .interval = std::int64_t{interval} * kMillisecondsPerHundredth,
                  .lastCopy = clock_Milliseconds()};
 }
 

@@ -22,10 +22,13 @@ constexpr std::uint16_t kVersion = 1;
 constexpr std::uint8_t kEndOfFile[] = {0};
 
 // Millionths of a degree, to the east and to the north.
+constexpr double kUnitsPerDegree = 1e6;
+
 CSysConverter converterToFile(const CoordSys& system) {
   CSysParamBlock params = csys_DefaultParams();
   params.lonLatAxisCode = ZEPH_AXES_RIGHT_UP;
-  return xform_BuildConverter(system, csys_InitWithScale(ZEPH_PROJ_LONLAT, params, {1e6, 1e6}, {0, 0}));
+  return xform_BuildConverter(system,
+                              csys_InitWithScale(ZEPH_PROJ_LONLAT, params, {kUnitsPerDegree, kUnitsPerDegree}, {0, 0}));
 }
 
 // What goes wrong after the first failure follows from it.

@@ -135,9 +135,6 @@ enum class DrawKind : std::uint8_t {
 [[nodiscard]] inline bool layer_IsPlainVector(const Layer& layer) {
   return layer_IsDrawableVector(layer) && layer.themeNumber == 0;
 }
-[[nodiscard]] inline bool layer_DrawsOwnStyles(const Layer& layer) {
-  return layer_GetKind(layer) <= DrawKind::LayerStyles;
-}
 
 // Ranges, individual values and dot density: the themes that walk the table of their base layer.
 [[nodiscard]] bool api_IsValueThemeLayer(const Layer& layer);

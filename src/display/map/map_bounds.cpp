@@ -28,7 +28,8 @@ void unite(std::optional<RectD>& bounds, const RectD& rect) { bounds = rect_Unio
 RectD withExtent(const RectD& rect) {
   if (!rect_IsEmptyD(rect)) return rect;
   const double side = std::max(rect_SizeD(rect).x, rect_SizeD(rect).y);
-  const double margin = side > 0 ? side / 10 : 1;
+  constexpr double kMarginsPerSide = 10;
+  const double margin = side > 0 ? side / kMarginsPerSide : 1;
   return rect_InflateD(rect, margin, margin);
 }
 

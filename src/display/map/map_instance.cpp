@@ -57,10 +57,6 @@ void api_SetDrawingContexts(MapInstance& map, ZephContext output, ZephContext at
   gdi_SetContexts(map.draw, dev_FindContext(output), dev_FindContext(attribute));
 }
 
-void map_ClipToSysRect(MapInstance& map, const std::optional<Rect32>& rect) {
-  gdi_SetClipRect(map.draw, rect ? std::optional(rect_Rect32To16(*rect, DeviceRange::Drawing)) : std::nullopt);
-}
-
 void map_ActivateCancelCallback(const MapInstance& map) { map_SetActiveCancelCallback(map.cancel); }
 
 void map_SetPaperUnit(MapInstance& map, DistanceUnit unit) {

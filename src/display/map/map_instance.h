@@ -113,9 +113,6 @@ void api_MakeResolutionCurrent(const MapInstance& map);
 void api_SetDrawingContexts(MapInstance& map, ZephContext output, ZephContext attribute);
 inline void api_ReleaseDrawingObjects(MapInstance& map) { gdi_ReleaseObjects(map.draw); }
 
-// Clips to a rectangle in the integer space of the display system, or ends all clipping.
-void map_ClipToSysRect(MapInstance& map, const std::optional<Rect32>& rect);
-
 // Makes the map's callback the one that map_PollCancel asks.
 void map_ActivateCancelCallback(const MapInstance& map);
 

@@ -15,12 +15,13 @@
 namespace zeph {
 namespace {
 
-constexpr double kPointsPerInch = 72;
-
 // ---- The aspect of longitude/latitude
 
 // The length of a degree of longitude in degrees of latitude, kept from vanishing near the poles.
-double aspectAt(double latitude) { return std::cos(clampNumber(latitude, -80, 80) * kRadiansPerDegree); }
+double aspectAt(double latitude) {
+  constexpr double kMaxLatitude = 80;
+  return std::cos(clampNumber(latitude, -kMaxLatitude, kMaxLatitude) * kRadiansPerDegree);
+}
 
 double referenceLatitude(const CoordSys& system) { return system.params.values[0]; }
 
@@ -83,7 +84,9 @@ void zoomAtPoint(MapInstance& map, ZoomDirection direction, Point16 point) {
   const MapView& view = map.view;
   const PointD centre = xform_SysIntToNative(rect_Point16To32(point), view.display);
   double width = rect_SizeD(view.rect).x * (direction == ZoomDirection::Out ? 2 : 0.5);
-  if (width == 0) width = std::abs(view.rect.x1) * 1e-15;
+  // A view with no width gets the least that its coordinates can still tell apart.
+  constexpr double kLeastRelativeWidth = 1e-15;
+  if (width == 0) width = std::abs(view.rect.x1) * kLeastRelativeWidth;
   map_SetViewRect(map, rect_AroundPointD(centre, width / 2, 0), Remember::Yes);
 }
 

@@ -7,7 +7,7 @@
 namespace zeph {
 
 // The number of fill patterns that the default styles of a theme go through before they repeat.
-inline constexpr int kFillPatternCycle = 37;
+inline constexpr std::size_t kFillPatternCycle = 37;
 
 // Copies the patterns from the resource library, or tells the user that one is missing.
 [[nodiscard]] bool gdi_LoadPatternBitmaps();

@@ -25,7 +25,10 @@ std::vector<Rgb> standardPalette() {
   return palette;
 }
 
-bool isBright(Rgb colour) { return 299 * rgb_Red(colour) + 587 * rgb_Green(colour) + 114 * rgb_Blue(colour) >= 128000; }
+bool isBright(Rgb colour) {
+  constexpr int kMiddleLevel = 128;
+  return rgb_Luma(colour) >= kMiddleLevel * kLumaScale;
+}
 
 int squaredDistance(Rgb a, Rgb b) {
   const int red = rgb_Red(a) - rgb_Red(b);

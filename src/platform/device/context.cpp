@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxResolution = 32767;
 constexpr double kMaxPenPixels = 1 << 24;
-constexpr double kDefaultFontInches = 12.0 / 72.0;
+constexpr double kDefaultFontInches = 12.0 / kPointsPerInch;
 
 int widthInPixels(const DevicePen& pen, const DeviceMapping& mapping) {
   return static_cast<int>(std::clamp(pen.width * mapping.scaleX() + 0.5, 1.0, kMaxPenPixels));

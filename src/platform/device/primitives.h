@@ -19,6 +19,10 @@ constexpr int rgb_Blue(Rgb colour) { return static_cast<int>(colour & 0xFF); }
 // Each channel must lie in 0..255.
 constexpr Rgb rgb_Make(int red, int green, int blue) { return static_cast<Rgb>(red << 16 | green << 8 | blue); }
 
+// How bright the eye finds a colour, as a channel level times kLumaScale: 0 for black, 255 * kLumaScale for white.
+inline constexpr int kLumaScale = 1000;
+constexpr int rgb_Luma(Rgb colour) { return 299 * rgb_Red(colour) + 587 * rgb_Green(colour) + 114 * rgb_Blue(colour); }
+
 // A position on a device; y grows downward.
 struct DevicePoint {
   std::int32_t x = 0;
@@ -55,10 +59,14 @@ struct DeviceRect {
   friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
 };
 
+inline constexpr int kPointsPerInch = 72;
+// What a screen is taken to have until a host says otherwise.
+inline constexpr int kScreenDotsPerInch = 96;
+
 // Dots per inch along each axis.
 struct DeviceResolution {
-  int x = 96;
-  int y = 96;
+  int x = kScreenDotsPerInch;
+  int y = kScreenDotsPerInch;
 
   friend bool operator==(const DeviceResolution&, const DeviceResolution&) = default;
 };

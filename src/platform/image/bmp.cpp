@@ -11,6 +11,13 @@ namespace {
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kShortHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kPaletteEntrySize = 4;
+// Where the file header keeps the offset of the pixels, after "BM", the file's size and two reserved words.
+constexpr std::size_t kPixelOffsetField = 10;
+constexpr std::size_t kReservedWordsSize = 4;
+// Of the information header: the resolution across and down, and a count of colours (used, or important).
+constexpr std::size_t kResolutionSize = 8;
+constexpr std::size_t kColourCountSize = 4;
 
 enum class Compression : std::uint32_t { None = 0, Runs8 = 1, Runs4 = 2, BitFields = 3 };
 
@@ -39,7 +46,7 @@ bool isSupported(const Header& header) {
 
 std::optional<Header> readHeader(ByteReader in) {
   Header header;
-  in.skip(10);
+  in.seek(kPixelOffsetField);
   header.pixelOffset = in.u32();
   const std::size_t size = in.u32();
   const bool isShort = size == kShortHeaderSize;
@@ -47,14 +54,14 @@ std::optional<Header> readHeader(ByteReader in) {
 
   header.width = isShort ? in.u16() : in.i32();
   header.height = isShort ? in.u16() : in.i32();
-  in.skip(2);
+  in.skip(2);  // planes
   header.bits = in.u16();
   std::uint32_t colours = 0;
   if (!isShort) {
     header.compression = Compression{in.u32()};
-    in.skip(12);
+    in.skip(sizeof(std::uint32_t) + kResolutionSize);  // the image's size, which the rows give anyway
     colours = in.u32();
-    in.skip(4);
+    in.skip(kColourCountSize);  // the important ones
   }
   if (!isSupported(header)) return std::nullopt;
   if (header.bits == 16) header.masks = {0x7C00, 0x03E0, 0x001F};
@@ -155,7 +162,7 @@ std::optional<Bytes> img_EncodeBmp(const Bitmap& bitmap) {
   const int bits = bitmap.bitsPerPixel();
   const std::vector<Rgb> palette = img_FullPalette(bitmap);
   Bytes row(paddedRowSize(bitmap.width(), bits));
-  const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + 4 * palette.size();
+  const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + kPaletteEntrySize * palette.size();
   const std::uint32_t pixelSize = row.size() * bitmap.height();
 
   Bytes file;
@@ -163,7 +170,7 @@ std::optional<Bytes> img_EncodeBmp(const Bitmap& bitmap) {
   ByteWriter out = ByteWriter::appendingTo(file);
   out.bytes(asBytes("BM"));
   out.u32(pixelOffset + pixelSize);
-  out.fill(4);
+  out.fill(kReservedWordsSize);
   out.u32(pixelOffset);
 
   out.u32(kInfoHeaderSize);
@@ -173,7 +180,7 @@ std::optional<Bytes> img_EncodeBmp(const Bitmap& bitmap) {
   out.u16(bits);
   out.u32(static_cast<std::uint32_t>(Compression::None));
   out.u32(pixelSize);
-  out.fill(16);  // no resolution, and the whole palette
+  out.fill(kResolutionSize + 2 * kColourCountSize);  // no resolution, and the whole palette
 
   for (const Rgb colour : palette) out.u32(colour);
   for (int y = bitmap.height() - 1; y >= 0; --y) {

@@ -15,6 +15,9 @@ constexpr int kRowsPerPoll = 64;
 constexpr std::size_t kPaletteSize = 256;
 constexpr std::int64_t kMaxFileBytes = INT32_MAX;
 constexpr Rgb kNoColour = ~Rgb{0};
+// The levels of one channel.
+constexpr std::size_t kLevels = 256;
+constexpr double kTopLevel = kLevels - 1;
 
 // How the stored colours are shown.
 struct Tone {
@@ -22,11 +25,11 @@ struct Tone {
 
   Rgb apply(Rgb colour) const {
     if (!grey) return rgb_Make(levels[rgb_Red(colour)], levels[rgb_Green(colour)], levels[rgb_Blue(colour)]);
-    const int level = levels[(299 * rgb_Red(colour) + 587 * rgb_Green(colour) + 114 * rgb_Blue(colour) + 500) / 1000];
+    const int level = levels[(rgb_Luma(colour) + kLumaScale / 2) / kLumaScale];
     return rgb_Make(level, level, level);
   }
 
-  std::array<std::uint8_t, 256> levels{};
+  std::array<std::uint8_t, kLevels> levels{};
   bool grey = false;
 };
 
@@ -112,13 +115,13 @@ bool RasterLibrary::setDisplayValues(Image& image, int brightness, int contrast)
     return failWith(RasterError::BadValue);
   }
   // Contrast runs from a flat grey to a threshold, brightness from black to white.
-  constexpr double kMiddle = 127.5;
+  constexpr double kMiddle = kTopLevel / 2;
   const double gain =
       contrast <= kNeutral ? contrast / double{kNeutral} : kNeutral / std::max(2.0 * kNeutral - contrast, 0.1);
-  const double lift = (brightness - kNeutral) * 255.0 / kNeutral;
-  for (int level = 0; level < 256; ++level) {
-    const double contrasted = std::clamp((level - kMiddle) * gain + kMiddle, 0.0, 255.0);
-    image.tone.levels[level] = static_cast<std::uint8_t>(std::lround(std::clamp(contrasted + lift, 0.0, 255.0)));
+  const double lift = (brightness - kNeutral) * kTopLevel / kNeutral;
+  for (std::size_t level = 0; level < kLevels; ++level) {
+    const double contrasted = std::clamp((static_cast<double>(level) - kMiddle) * gain + kMiddle, 0.0, kTopLevel);
+    image.tone.levels[level] = static_cast<std::uint8_t>(std::lround(std::clamp(contrasted + lift, 0.0, kTopLevel)));
   }
   return true;
 }

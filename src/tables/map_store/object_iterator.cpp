@@ -9,7 +9,6 @@ namespace zeph {
 namespace {
 
 constexpr int kTolerancePoints = 18;
-constexpr int kPointsPerInch = 72;
 
 Rect32 widened(const Rect32& area, const CSysConverter* tolerance) {
   if (!tolerance) return area;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/styles/brush_patterns.h"
 #include "frame/styles/default_styles.h"
 #include "geometry/map_object.h"
 #include "themes/entries/colours.h"
@@ -23,7 +24,7 @@ constexpr std::size_t kShades = 3;
 
 // The first patterns are used once, and the rest over and over.
 constexpr std::size_t kOpeningPatterns = 8;
-constexpr std::size_t kRepeatingPatterns = 29;
+constexpr std::size_t kRepeatingPatterns = kFillPatternCycle - kOpeningPatterns;
 
 constexpr std::uint32_t kMaxPattern = 255;
 

@@ -9,6 +9,8 @@
 
 namespace zeph {
 
+// The table begins with four bytes that mean nothing here, then its size and its count of styles.
+inline constexpr std::size_t kLineStyleSizeOffset = 4;
 inline constexpr std::size_t kLineStyleHeaderSize = 8;
 inline constexpr std::size_t kMaxLineStyleFileSize = 32767;
 inline constexpr std::size_t kMaxLineStyles = 128;

@@ -57,7 +57,7 @@ std::optional<LineStyle> decodeStyle(ByteReader in) {
 
 std::optional<std::vector<LineStyle>> lsty_DecodeFile(ByteSpan file) {
   ByteReader header(file);
-  header.skip(4);
+  header.seek(kLineStyleSizeOffset);
   const int size = header.i16();
   const int count = header.i16();
   const int firstRecord = static_cast<int>(kLineStyleHeaderSize) + 2 * count;

@@ -15,6 +15,12 @@ namespace {
 using std::numbers::pi;
 
 constexpr int kEllipseSteps = 64;
+// A rounded rectangle is its four edges, six points on each corner between them, and its first point again.
+constexpr int kCornerPoints = 6;
+constexpr double kCornerStep = pi / 14;
+constexpr std::size_t kRoundedOutlinePoints = 4 * (2 + kCornerPoints) + 1;
+// The width code whose device width, added to the pen's, makes the length of an arrow head.
+constexpr int kArrowHeadWidthCode = 3;
 // Of the sides of a closed shape, only those of a single unit are merged.
 constexpr double kOutlineMinLength = 1;
 
@@ -63,7 +69,7 @@ struct Ellipse {
 };
 
 // Clockwise from the left end of the top edge: each edge, then six points of the corner after it.
-std::array<Point16, 33> roundedOutline(const Rect16& box, int cornerWidth, int cornerHeight) {
+std::array<Point16, kRoundedOutlinePoints> roundedOutline(const Rect16& box, int cornerWidth, int cornerHeight) {
   const Point16 centre = rect_Center16(box);
   const int rx = std::min((box.x2 - box.x1) / 2, cornerWidth / 2);
   const int ry = std::min((box.y2 - box.y1) / 2, cornerHeight / 2);
@@ -72,12 +78,12 @@ std::array<Point16, 33> roundedOutline(const Rect16& box, int cornerWidth, int c
   const int top = std::min<int>(box.y1 + ry, centre.y);
   const int bottom = std::max<int>(box.y2 - ry, centre.y);
 
-  std::array<Point16, 33> points{};
+  std::array<Point16, kRoundedOutlinePoints> points{};
   auto* next = points.begin();
   const auto addSide = [&](Point16 from, Point16 to, Point16 cornerCentre, double cornerStart) {
     *next++ = from;
     *next++ = to;
-    for (int i = 1; i <= 6; ++i) *next++ = Ellipse{cornerCentre, rx, ry}.at(cornerStart - i * pi / 14);
+    for (int i = 1; i <= kCornerPoints; ++i) *next++ = Ellipse{cornerCentre, rx, ry}.at(cornerStart - i * kCornerStep);
   };
   addSide(pointAt(left, box.y1), pointAt(right, box.y1), pointAt(right, top), pi / 2);
   addSide(pointAt(box.x2, top), pointAt(box.x2, bottom), pointAt(right, bottom), 0);
@@ -141,7 +147,7 @@ void lsty_ArrowLine(DrawState& state, Point16 end, ArrowHeads heads) {
   const double length = std::sqrt(dx * dx + dy * dy);
   if (length == 0) return;
 
-  const double headLength = lsty_EffectiveWidth(state.tools.pen) + lsty_WidthOf(3);
+  const double headLength = lsty_EffectiveWidth(state.tools.pen) + lsty_WidthOf(kArrowHeadWidthCode);
   const PointD head = {std::round(headLength * dx / length), std::round(headLength * dy / length)};
   lsty_MoveTo(state, heads.atStart ? pointAt(start.x + head.x, start.y + head.y) : start);
   lsty_LineTo(state, heads.atEnd ? pointAt(end.x - head.x, end.y - head.y) : end);

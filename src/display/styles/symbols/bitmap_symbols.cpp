@@ -9,7 +9,7 @@ namespace {
 double symbolScale = 1;
 
 int scaledSide(int points, int resolution) {
-  const double unitsPerPoint = resolution / 72.0;
+  const double unitsPerPoint = static_cast<double>(resolution) / kPointsPerInch;
   return rect_CoordDTo32(clampNumber(points * symbolScale, 0, kMaxSymbolSize) * unitsPerPoint);
 }
 
@@ -47,8 +47,6 @@ void drawWithoutMask(DeviceContext& output, const DeviceRect& target, const Cust
 }  // namespace
 
 SymbolScale::SymbolScale(double factor) : ScopedValue(symbolScale, factor) {}
-
-double draw_GetSymbolScale() { return symbolScale; }
 
 DeviceSize sym_ScaledSize(const SymbolStyle& symbol) {
   const DeviceResolution resolution = dev_GetResolution();

@@ -16,9 +16,6 @@ class [[nodiscard]] SymbolScale : ScopedValue<double> {
   explicit SymbolScale(double factor);
 };
 
-// 1 outside any SymbolScale.
-double draw_GetSymbolScale();
-
 // A square of the symbol's size in points, scaled, and at most 48 points, whatever the bitmap's own proportions.
 DeviceSize sym_ScaledSize(const SymbolStyle& symbol);
 

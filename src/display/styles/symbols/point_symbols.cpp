@@ -59,7 +59,8 @@ DeviceSize font_GetSymbolHalfSize(DrawState& state, const SymbolStyle& symbol) {
   if (symbol.kind != SymbolKind::Font || symbol.angle == 0) return {(size.width + 1) / 2, (size.height + 1) / 2};
 
   // About half the diagonal of a square cell.
-  const auto reach = [](double side) { return rect_CoordDTo32(0.7 * side); };
+  constexpr double kHalfDiagonal = 0.7;
+  const auto reach = [](double side) { return rect_CoordDTo32(kHalfDiagonal * side); };
   const int across = gdi_ToHorizontal(size.height);
   if (across < size.height) return {reach(across), reach(size.height)};
   return {reach(size.width), reach(size.height > 0 ? static_cast<double>(size.width) * across / size.height : 0)};
@@ -84,7 +85,8 @@ FontStyle font_SymbolToFontStyle(const SymbolStyle& symbol) {
 Point16 font_RotateAboutCentre(Point16 centre, int angle, Point16 corner) {
   if (angle == 0) return corner;
 
-  const double radians = angle / 10.0 * std::numbers::pi / 180;
+  constexpr double kTenthsPerDegree = 10;
+  const double radians = angle / kTenthsPerDegree * std::numbers::pi / 180;
   const double cos = std::cos(radians);
   const double sin = std::sin(radians);
   const int dx = corner.x - centre.x;

@@ -7,8 +7,6 @@
 namespace zeph {
 namespace {
 
-constexpr int kPointsPerInch = 72;
-
 bool selectAndReadBack(DrawState& state, FontStyle& style) {
   font_Select(state, style);
   style = font_GetRealised(state);
@@ -20,7 +18,8 @@ bool selectAndReadBack(DrawState& state, FontStyle& style) {
 void font_SetStyle(DrawState& state, const FontStyle& style, int angle) {
   DeviceFont& font = state.tools.font;
   font.face = style.face.view();
-  font.height = gdi_TenthsPointToPixels(10 * std::abs(style.size));
+  constexpr int kTenthsPerPoint = 10;
+  font.height = gdi_TenthsPointToPixels(kTenthsPerPoint * std::abs(style.size));
   font.angle = angle;
   font.bold = style.styleBits & kFontBold;
   font.italic = style.styleBits & kFontItalic;

@@ -25,9 +25,13 @@ EffectSizes effectSizes(DrawState& state) {
   const FontStyle& style = state.currentFont;
   if (!hasShadow(style) && !hasHalo(style)) return {};
 
+  // Parts of the text's height, in whole pixels of at least one.
+  constexpr double kShadowPerHeight = 0.05;
+  constexpr double kHaloPerHeight = 0.04;
+  constexpr double kWidestHalo = 2;
   const double height = gdi_GetTextMetrics(state).height() / state.scale;
-  const double shadow = std::max(1.0, std::trunc(height * 0.05 + 0.5));
-  const double halo = std::clamp(std::trunc(height * 0.04), 1.0, 2.0);
+  const double shadow = std::max(1.0, std::trunc(height * kShadowPerHeight + 0.5));
+  const double halo = std::clamp(std::trunc(height * kHaloPerHeight), 1.0, kWidestHalo);
   return {.shadow = hasShadow(style) ? static_cast<int>(state.scale * shadow) : 0,
           .halo = hasHalo(style) ? static_cast<int>(state.scale * halo) : 0};
 }

@@ -85,9 +85,14 @@ ScaledFont::ScaledFont(Key key) : key_(std::move(key)), catalog_(FontCatalog::sh
   metrics_.descent = key_.em - metrics_.ascent;
   if (face_) measureFace();
 
-  const int thickness = std::max(1, nearest(key_.em * (key_.bold ? 0.09 : 0.06)));
-  underline_ = {std::min(nearest(key_.em * 0.09), metrics_.descent - thickness), thickness};
-  strikeOut_ = {-nearest(key_.em * 0.27 + thickness / 2.0), thickness};
+  // The lines under and through the text, as parts of the em.
+  constexpr double kLineThickness = 0.06;
+  constexpr double kBoldLineThickness = 0.09;
+  constexpr double kUnderlineDepth = 0.09;
+  constexpr double kStrikeOutHeight = 0.27;
+  const int thickness = std::max(1, nearest(key_.em * (key_.bold ? kBoldLineThickness : kLineThickness)));
+  underline_ = {std::min(nearest(key_.em * kUnderlineDepth), metrics_.descent - thickness), thickness};
+  strikeOut_ = {-nearest(key_.em * kStrikeOutHeight + thickness / 2.0), thickness};
 }
 
 void ScaledFont::measureFace() {

@@ -11,10 +11,14 @@ namespace zeph {
 namespace {
 
 constexpr double kRoundingError = 1.0 / 256;
+// Angles in tenths of a degree.
+constexpr int kFullTurn = 3600;
+constexpr int kHalfTurn = 1800;
+constexpr int kQuarterTurn = 900;
 
 GlyphTransform transformFor(const TextLine::Options& options) {
-  const double radians = options.angle % 3600 * std::numbers::pi / 1800;
-  const auto exact = [&](double value) { return options.angle % 900 == 0 ? std::round(value) : value; };
+  const double radians = options.angle % kFullTurn * std::numbers::pi / kHalfTurn;
+  const auto exact = [&](double value) { return options.angle % kQuarterTurn == 0 ? std::round(value) : value; };
   const double cosine = exact(std::cos(radians));
   const double sine = exact(std::sin(radians));
   return {cosine * options.aspect, sine * options.aspect, -sine, cosine};
