@@ -91,8 +91,6 @@ enum class DatumRule : std::uint8_t { Compare, Ignore };
 
 // ---- Reading
 
-[[nodiscard]] inline int csys_GetProjection(const CoordSys& csys) { return csys.projection; }
-[[nodiscard]] inline const CSysParamBlock& csys_GetParams(const CoordSys& csys) { return csys.params; }
 [[nodiscard]] inline bool csys_IsPlane(const CoordSys& csys) { return csys.projection == ZEPH_PROJ_PLANE; }
 [[nodiscard]] inline bool csys_IsLonLat(const CoordSys& csys) { return csys.projection == ZEPH_PROJ_LONLAT; }
 [[nodiscard]] inline bool csys_IsDisplay(const CoordSys& csys) { return (csys.flags & ZEPH_CSYS_DISPLAY) != 0; }

@@ -39,8 +39,6 @@ inline double util_RoundToDecimals(double x, int decimals) {
   return util_RoundToMultiple(x, std::pow(10.0, -decimals));
 }
 
-constexpr int16_t util_AddSat16(int16_t a, int16_t b) { return util_Saturate<int16_t>(int64_t{a} + b); }
-
 constexpr int32_t util_AddSat32(int32_t a, int32_t b) { return util_Saturate<int32_t>(int64_t{a} + b); }
 
 // a + b, kept within the range of coordinates.
