@@ -212,7 +212,9 @@ struct DeviceLimits {
 };
 
 [[nodiscard]] constexpr DeviceLimits rect_DeviceLimits(DeviceRange range) {
-  return range == DeviceRange::Full ? DeviceLimits{-32768, 32767} : DeviceLimits{-1000, 11000};
+  constexpr DeviceLimits kDrawing = {-1000, 11000};
+  constexpr DeviceLimits kFull = {INT16_MIN, INT16_MAX};
+  return range == DeviceRange::Full ? kFull : kDrawing;
 }
 
 [[nodiscard]] constexpr std::int32_t rect_CoordDTo32(double value) {
