@@ -17,7 +17,7 @@ constexpr RectD kPlaneBounds = {0, 0, 10, 10};
 constexpr RectD kUnprojectedBounds = {-1000, -1000, 1000, 1000};
 // The transverse projections cover this far either side of their meridian.
 constexpr double kTransverseReach = 60;
-// Conformal projections run off to infinity at the poles.
+// Conformal conics, Mercator and the stereographic projection take no latitude nearer a pole than this.
 constexpr double kConformalLatitudeLimit = 85;
 // The point scale that is reported at the most, and its inverse at the least.
 constexpr double kGreatestScale = 10000;
