@@ -30,8 +30,8 @@ State state = State::Untouched;
 
 bool dll_Attach() {
   if (!res_Load()) return false;
-  file_Startup();
   if (!gdi_LoadPatternBitmaps()) return false;
+  file_Startup();
   lsty_Load();
   if (!csys_RegisterDefaultPooled()) return false;
   if (!cs_Setup()) return false;
@@ -47,10 +47,10 @@ bool dll_Attach() {
 
 // Frees only what exists, so it is safe after an attach that stopped part-way.
 void dll_Detach() {
+  nadcon_Free();
   map_DestroyAll();  // Before the tables that their layers hold.
   geo_CloseAll();
   tab_CloseAll();
-  nadcon_Free();
   file_Shutdown();  // After everything that owns a file.
   srv_UnloadDrivers();
   err_FlushToDebug();

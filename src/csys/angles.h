@@ -9,6 +9,8 @@ namespace zeph {
 
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 inline constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
+inline constexpr double kDegreesPerTurn = 360;
+inline constexpr double kSecondsPerDegree = 3600;
 
 // Longitudes get a whole turn each way, so that a map may run across the antimeridian.
 inline constexpr RectD kLonLatLimits = {-360, -90, 360, 90};

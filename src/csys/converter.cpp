@@ -347,7 +347,7 @@ void xform_ConvertPoints(std::span<const Point32> source, std::span<Point32> tar
   if (way == Way::Copy) return copyPoints(source, target);
   if (converter.route == Route::Window) return convertThroughWindow(source, target, converter, way);
 
-  std::array<PointD, 128> wide;
+  std::array<PointD, kConvertBatch> wide;
   for (std::size_t done = 0; done < source.size(); done += wide.size()) {
     const auto batch = std::span(wide).first(std::min(wide.size(), source.size() - done));
     rect_Points32ToD(source.subspan(done, batch.size()), batch);

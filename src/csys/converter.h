@@ -5,6 +5,7 @@
 // Array forms write source.size() points, and the target may be the source itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -47,6 +48,9 @@ struct CSysConverter {
   PointD factor = {1, 1};
   PointD constant = {0, 0};
 };
+
+// The array forms that convert through a wider type do so this many points at a time, on the stack.
+inline constexpr std::size_t kConvertBatch = 128;
 
 [[nodiscard]] CSysConverter xform_BuildConverter(const CoordSys& first, const CoordSys& second);
 

@@ -145,7 +145,7 @@ void xform_SysToDeviceInt(std::span<const Point32> source, std::span<Point32> ta
 
 void xform_SysToDevicePoints16(std::span<const Point32> source, std::span<Point16> target,
                                const CSysConverter& converter) {
-  std::array<Point32, 128> wide;
+  std::array<Point32, kConvertBatch> wide;
   for (std::size_t done = 0; done < source.size(); done += wide.size()) {
     const auto batch = std::span(wide).first(std::min(wide.size(), source.size() - done));
     xform_SysToDeviceInt(source.subspan(done, batch.size()), batch, converter);

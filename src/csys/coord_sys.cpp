@@ -12,6 +12,16 @@
 namespace zeph {
 namespace {
 
+// Default bounds, in the system's own units, where a projection gives none of its own.
+constexpr RectD kPlaneBounds = {0, 0, 10, 10};
+constexpr RectD kUnprojectedBounds = {-1000, -1000, 1000, 1000};
+// The transverse projections cover this far either side of their meridian.
+constexpr double kTransverseReach = 60;
+// Conformal conics, Mercator and the stereographic projection take no latitude nearer a pole than this.
+constexpr double kConformalLatitudeLimit = 85;
+// The point scale that is reported at the most, and its inverse at the least.
+constexpr double kGreatestScale = 10000;
+
 template <class Record>
 bool sameBytes(const Record& a, const Record& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -38,7 +48,8 @@ double metresInBaseUnits(double metres, const CoordSys& csys) {
 // For projections under which the world has no useful bounds. Their last two parameters are the false origin.
 RectD squareAroundFalseOrigin(const CoordSys& csys) {
   const int count = csys_ParamCount(csys.projection);
-  const double half = metresInBaseUnits(1e8, csys);
+  constexpr double kHalfSideMetres = 1e8;
+  const double half = metresInBaseUnits(kHalfSideMetres, csys);
   return rect_AroundPointD({csys.params.values[count - 2], csys.params.values[count - 1]}, half, half);
 }
 
@@ -54,7 +65,7 @@ RectD obliqueBounds(const CoordSys& csys) {
 }
 
 RectD defaultBoundsInBaseUnits(const CoordSys& csys) {
-  if (csys_IsLonLat(csys) || !csys_IsValidProjection(csys.projection)) return {-1000, -1000, 1000, 1000};
+  if (csys_IsLonLat(csys) || !csys_IsValidProjection(csys.projection)) return kUnprojectedBounds;
   switch (csys.projection) {
     case ZEPH_PROJ_STEREOGRAPHIC:
     case ZEPH_PROJ_SWISS_OBLIQUE: return squareAroundFalseOrigin(csys);
@@ -64,7 +75,7 @@ RectD defaultBoundsInBaseUnits(const CoordSys& csys) {
     case ZEPH_PROJ_TRANSVERSE_ZEALAND:
     case ZEPH_PROJ_TRANSVERSE_BORNHOLM:
     case ZEPH_PROJ_TRANSVERSE_SIMILARITY:
-      return xform_ForwardRect(rect_AroundPointD({csys.centralLongitude, 0}, 60, 90), csys);
+      return xform_ForwardRect(rect_AroundPointD({csys.centralLongitude, 0}, kTransverseReach, kWorld.y2), csys);
     default: return xform_ForwardRect(csys_ClampLatitudes(kWorld, csys), csys);
   }
 }
@@ -101,7 +112,7 @@ bool csys_SetClauseAffine(CSysParamBlock& params, DistanceUnit units, const Affi
 int csys_ParamCount(int projection) { return proj_Dispatch(projection).paramCount; }
 
 RectD csys_DefaultBounds(int projection, const CSysParamBlock& params) {
-  if (projection == ZEPH_PROJ_PLANE) return {0, 0, 10, 10};
+  if (projection == ZEPH_PROJ_PLANE) return kPlaneBounds;
   const CoordSys csys = csys_Init(projection, params);
   return xform_ClauseAffineForwardRect(defaultBoundsInBaseUnits(csys), csys);
 }
@@ -273,8 +284,8 @@ RectD csys_GetBoundsInUnits(const CoordSys& csys, DistanceUnit unit) {
 }
 
 double csys_ProjectedPointScale(const CoordSys& csys, PointD projected) {
-  const double scale =
-      clampNumber(proj_Dispatch(csys.projection).scale(csys, xform_ProjectedToLonLat(projected, csys)), 0.0001, 10000);
+  const double scale = clampNumber(proj_Dispatch(csys.projection).scale(csys, xform_ProjectedToLonLat(projected, csys)),
+                                   1 / kGreatestScale, kGreatestScale);
   if (!csys_HasClauseAffine(csys)) return scale;
   return unit_Convert(csys_GetBaseUnits(csys), scale * stretchOfX(csys.params.affine.forward), csys_GetUnits(csys));
 }
@@ -293,7 +304,8 @@ PointD csys_ClampLatitude(PointD lonLat, const CoordSys& csys) {
     case ZEPH_PROJ_CONFORMAL_CONIC:
     case ZEPH_PROJ_CONFORMAL_CONIC_BELGIUM:
     case ZEPH_PROJ_MERCATOR:
-    case ZEPH_PROJ_STEREOGRAPHIC: return {lonLat.x, clampNumber(lonLat.y, -85, 85)};
+    case ZEPH_PROJ_STEREOGRAPHIC:
+      return {lonLat.x, clampNumber(lonLat.y, -kConformalLatitudeLimit, kConformalLatitudeLimit)};
     default: return lonLat;
   }
 }

@@ -91,8 +91,6 @@ enum class DatumRule : std::uint8_t { Compare, Ignore };
 
 // ---- Reading
 
-[[nodiscard]] inline int csys_GetProjection(const CoordSys& csys) { return csys.projection; }
-[[nodiscard]] inline const CSysParamBlock& csys_GetParams(const CoordSys& csys) { return csys.params; }
 [[nodiscard]] inline bool csys_IsPlane(const CoordSys& csys) { return csys.projection == ZEPH_PROJ_PLANE; }
 [[nodiscard]] inline bool csys_IsLonLat(const CoordSys& csys) { return csys.projection == ZEPH_PROJ_LONLAT; }
 [[nodiscard]] inline bool csys_IsDisplay(const CoordSys& csys) { return (csys.flags & ZEPH_CSYS_DISPLAY) != 0; }
@@ -136,12 +134,16 @@ struct CSysInfo {
 
 // Keeps the magnitude within 1e-20..1e20, so that the result is a safe divisor.
 [[nodiscard]] constexpr double csys_ClampScale(double value) {
-  return value < 0 ? clampNumber(value, -1e20, -1e-20) : clampNumber(value, 1e-20, 1e20);
+  constexpr double kLeast = 1e-20;
+  constexpr double kGreatest = 1e20;
+  return value < 0 ? clampNumber(value, -kGreatest, -kLeast) : clampNumber(value, kLeast, kGreatest);
 }
 
 // Magnitudes below 1e-50 become 0 and those above 1e50 become 1e50.
 [[nodiscard]] constexpr PointD csys_ClampPoint(PointD p) {
-  const auto clamp = [](double v) { return v > -1e-50 && v < 1e-50 ? 0 : clampNumber(v, -1e50, 1e50); };
+  constexpr double kLeast = 1e-50;
+  constexpr double kGreatest = 1e50;
+  const auto clamp = [](double v) { return v > -kLeast && v < kLeast ? 0 : clampNumber(v, -kGreatest, kGreatest); };
   return {clamp(p.x), clamp(p.y)};
 }
 [[nodiscard]] RectD csys_ClampRect(const RectD& rect);

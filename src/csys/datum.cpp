@@ -152,7 +152,7 @@ void datum_Shift(std::span<PointD> points, const DatumInfo& from, const DatumInf
 }
 
 void datum_Molodensky(std::span<PointD> points, const DatumInfo& from, const DatumInfo& to) {
-  constexpr double kRadiansPerSecond = kRadiansPerDegree / 3600;
+  constexpr double kRadiansPerSecond = kRadiansPerDegree / kSecondsPerDegree;
   const auto [a, e2, f] = datum_GetEllipsoid(from.ellipsoid);
   const EllipsoidInfo target = datum_GetEllipsoid(to.ellipsoid);
 

@@ -16,7 +16,8 @@ double arcLength(PointD a, PointD b, DistanceUnit resultUnit, Arc arc) {
 // How far the second of two coincident points moves to give them a line to move along.
 PointD partingStep(PointD first, bool alongX) {
   const double coordinate = alongX ? first.x : first.y;
-  const double step = coordinate == 0 ? -1 : -coordinate / 100;
+  constexpr double kPartingDivisor = 100;  // a step of a hundredth of the coordinate
+  const double step = coordinate == 0 ? -1 : -coordinate / kPartingDivisor;
   return alongX ? PointD{step, 0} : PointD{0, step};
 }
 
@@ -42,7 +43,9 @@ double dist_GreatCircle(PointD a, PointD b) {
 }
 
 double dist_SphericalDegrees(PointD a, PointD b, Arc arc) {
-  if ((a.y >= 90 && b.y >= 90) || (a.y <= -90 && b.y <= -90)) return 0;
+  const bool bothAtNorthPole = a.y >= kWorld.y2 && b.y >= kWorld.y2;
+  const bool bothAtSouthPole = a.y <= kWorld.y1 && b.y <= kWorld.y1;
+  if (bothAtNorthPole || bothAtSouthPole) return 0;
   const PointD p = csys_DegToRad(a);
   const PointD q = csys_DegToRad(b);
   if (arc == Arc::GreatCircle) return dist_GreatCircle(p, q) * kDegreesPerRadian;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "csys/angles.h"
 #include "frame/errors.h"
 #include "frame/files/file.h"
 #include "frame/files/path.h"
@@ -79,7 +80,7 @@ std::optional<OpenArea> nadcon_OpenArea(const NadconArea& area) {
 bool decodeLayout(ByteReader in, NadconArea& area) {
   area.columns = in.i32();
   area.rows = in.i32();
-  in.skip(4);
+  in.skip(sizeof(std::int32_t));  // the count of layers, which is always one
   const double west = in.f32();
   const double dx = in.f32();
   const double south = in.f32();
@@ -119,7 +120,8 @@ std::optional<Bilinear> readCell(FileHandle file, const NadconArea& area, Point3
   // The header takes the place of a row, and each row begins with its number.
   const std::int64_t rowSize = (area.columns + std::int64_t{1}) * kValueSize;
   const std::int64_t position = rowSize * (index.y + 1) + kValueSize * (index.x + 1);
-  std::array<std::uint8_t, 4 * kValueSize> bytes;
+  constexpr std::int64_t kCorners = 4;
+  std::array<std::uint8_t, kCorners * kValueSize> bytes;
   if (!file_ReadAt(file, position, std::span(bytes).first(2 * kValueSize)) ||
       !file_ReadAt(file, position + rowSize, std::span(bytes).last(2 * kValueSize)))
     return std::nullopt;
@@ -165,7 +167,8 @@ void nadcon_Free() { gridSet.reset(); }
 bool nadcon_IsLoaded() { return gridSet != nullptr; }
 
 std::optional<PointD> nadcon_Forward(PointD nad27) {
-  const PointD p = {nad27.x > 0 ? nad27.x - 360 : nad27.x, nad27.y};
+  // The grids count longitudes west of Greenwich negative, and go no further east.
+  const PointD p = {nad27.x > 0 ? nad27.x - kDegreesPerTurn : nad27.x, nad27.y};
   OpenArea* open = gridSet ? nadcon_Locate(*gridSet, p) : nullptr;
   if (open == nullptr) return std::nullopt;
 
@@ -178,7 +181,9 @@ std::optional<PointD> nadcon_Forward(PointD nad27) {
   if (cell == nullptr) return std::nullopt;
 
   const PointD fraction = rect_VecDiffD(grid, rect_Point32ToD(index));
-  return PointD{nad27.x - cell->west.at(fraction) / 3600, nad27.y + cell->north.at(fraction) / 3600};
+  // The grids hold their shifts in seconds of arc, the longitude's positive to the west.
+  return PointD{nad27.x - cell->west.at(fraction) / kSecondsPerDegree,
+                nad27.y + cell->north.at(fraction) / kSecondsPerDegree};
 }
 
 std::optional<PointD> nadcon_Inverse(PointD nad83) {

@@ -95,14 +95,6 @@ void rect_Points32ToD(std::span<const Point32> source, std::span<PointD> target)
   std::transform(source.begin(), source.end(), target.begin(), rect_Point32ToD);
 }
 
-void rect_Points16ToD(std::span<const Point16> source, std::span<PointD> target) {
-  std::transform(source.begin(), source.end(), target.begin(), rect_Point16ToD);
-}
-
-void rect_Points16To32(std::span<const Point16> source, std::span<Point32> target) {
-  std::transform(source.begin(), source.end(), target.begin(), rect_Point16To32);
-}
-
 std::size_t rect_Points32To16Distinct(std::span<const Point32> source, std::span<Point16> target, DeviceRange range) {
   std::size_t count = 0;
   for (const Point32 wide : source) {

@@ -148,9 +148,6 @@ template <class Function>
 [[nodiscard]] constexpr bool rect_Overlap32(const Rect32& a, const Rect32& b) { return rect_detail::overlap(a, b); }
 [[nodiscard]] constexpr bool rect_OverlapD(const RectD& a, const RectD& b) { return rect_detail::overlap(a, b); }
 
-[[nodiscard]] constexpr bool rect_Inside16(const Rect16& inner, const Rect16& outer) {
-  return rect_detail::inside(inner, outer);
-}
 [[nodiscard]] constexpr bool rect_Inside32(const Rect32& inner, const Rect32& outer) {
   return rect_detail::inside(inner, outer);
 }
@@ -215,7 +212,9 @@ struct DeviceLimits {
 };
 
 [[nodiscard]] constexpr DeviceLimits rect_DeviceLimits(DeviceRange range) {
-  return range == DeviceRange::Full ? DeviceLimits{-32768, 32767} : DeviceLimits{-1000, 11000};
+  constexpr DeviceLimits kDrawing = {-1000, 11000};
+  constexpr DeviceLimits kFull = {INT16_MIN, INT16_MAX};
+  return range == DeviceRange::Full ? kFull : kDrawing;
 }
 
 [[nodiscard]] constexpr std::int32_t rect_CoordDTo32(double value) {
@@ -245,8 +244,6 @@ void rect_PointsDTo32(std::span<const PointD> source, std::span<Point32> target)
 void rect_PointsDTo16(std::span<const PointD> source, std::span<Point16> target, DeviceRange range);
 void rect_Points32To16(std::span<const Point32> source, std::span<Point16> target, DeviceRange range);
 void rect_Points32ToD(std::span<const Point32> source, std::span<PointD> target);
-void rect_Points16ToD(std::span<const Point16> source, std::span<PointD> target);
-void rect_Points16To32(std::span<const Point16> source, std::span<Point32> target);
 
 // Leaves out each point that equals the one written before it, and returns how many it wrote.
 [[nodiscard]] std::size_t rect_Points32To16Distinct(std::span<const Point32> source, std::span<Point16> target,

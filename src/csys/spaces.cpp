@@ -182,10 +182,6 @@ RectD xform_SysIntRectToProjected(const Rect32& rect, const CoordSys& csys) {
   return xform_SysRectToProjected(rect_Rect32ToD(rect), csys);
 }
 
-DatumRect xform_SysIntRectToLonLatDatum(const Rect32& rect, const CoordSys& csys) {
-  return xform_SysRectToLonLatDatum(rect_Rect32ToD(rect), csys);
-}
-
 RectD xform_SysRectToProjected(const RectD& rect, const CoordSys& csys) {
   return xform_NativeRectToProjected(xform_SysRectToNative(rect, csys), csys);
 }

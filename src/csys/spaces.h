@@ -110,7 +110,6 @@ void xform_InversePoints(std::span<PointD> points, const CoordSys& csys);
 
 [[nodiscard]] RectD xform_SysIntRectToNative(const Rect32& rect, const CoordSys& csys);
 [[nodiscard]] RectD xform_SysIntRectToProjected(const Rect32& rect, const CoordSys& csys);
-[[nodiscard]] DatumRect xform_SysIntRectToLonLatDatum(const Rect32& rect, const CoordSys& csys);
 [[nodiscard]] RectD xform_SysRectToProjected(const RectD& rect, const CoordSys& csys);
 [[nodiscard]] DatumRect xform_SysRectToLonLatDatum(const RectD& rect, const CoordSys& csys);
 [[nodiscard]] DatumRect xform_NativeRectToLonLatDatum(const RectD& rect, const CoordSys& csys);

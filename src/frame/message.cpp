@@ -2,6 +2,7 @@
 
 #include "frame/libraries.h"
 #include "frame/text/strings.h"
+#include "messages/collation.h"
 #include "platform/system/log.h"
 
 namespace zeph {
@@ -9,12 +10,14 @@ namespace {
 
 // The texts that must be there when the resource library is damaged.
 std::string_view builtInText(Message message) {
-  switch (static_cast<int>(message)) {
-    case 479: return "Internal Error: %u";
-    case 973: return "Program cannot run because required resource was not found.  Executable file may be damaged.";
-    case 8006: return "System Error";
-    default: return "";
+  constexpr Message kInternalError{479};
+  constexpr Message kSystemError{8006};
+  if (message == kInternalError) return "Internal Error: %u";
+  if (message == msg::ResourceMissing) {
+    return "Program cannot run because required resource was not found.  Executable file may be damaged.";
   }
+  if (message == kSystemError) return "System Error";
+  return "";
 }
 
 std::string_view findText(Message message) {

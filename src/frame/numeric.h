@@ -39,8 +39,6 @@ inline double util_RoundToDecimals(double x, int decimals) {
   return util_RoundToMultiple(x, std::pow(10.0, -decimals));
 }
 
-constexpr int16_t util_AddSat16(int16_t a, int16_t b) { return util_Saturate<int16_t>(int64_t{a} + b); }
-
 constexpr int32_t util_AddSat32(int32_t a, int32_t b) { return util_Saturate<int32_t>(int64_t{a} + b); }
 
 // a + b, kept within the range of coordinates.
@@ -64,12 +62,15 @@ constexpr int util_Sign(int32_t n) { return static_cast<int>(n > 0) - static_cas
 
 // How alike two 0xRRGGBB colours are: 1000 when equal, 0 for black against white.
 constexpr int util_ColourSimilarity(uint32_t a, uint32_t b) {
+  constexpr int kSameColour = 1000;
+  constexpr int kChannelMax = 0xFF;
+  constexpr int kFarthest = 3 * kChannelMax * kChannelMax;  // squared, over the three channels
   int distance = 0;
   for (const int shift : {0, 8, 16}) {
-    const int step = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    const int step = static_cast<int>((a >> shift) & kChannelMax) - static_cast<int>((b >> shift) & kChannelMax);
     distance += step * step;
   }
-  return 1000 - distance * 1000 / (3 * 255 * 255);
+  return kSameColour - distance * kSameColour / kFarthest;
 }
 
 }  // namespace zeph

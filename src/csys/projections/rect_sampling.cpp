@@ -8,6 +8,14 @@
 namespace zeph {
 namespace {
 
+// How many longitude spans either side of the central meridian are sampled, where meridians bend.
+constexpr int kSampledSpans = 4;
+constexpr int kSwissSampledSpans = 2;
+
+constexpr double kNorthPole = kWorld.y2;
+constexpr double kSouthPole = kWorld.y1;
+constexpr double kQuarterTurn = kNorthPole;
+
 class Samples {
  public:
   Samples(const RectD& rect, const CoordSys& csys) : rect_(rect), csys_(csys) {
@@ -58,7 +66,7 @@ class Samples {
   RectD inverseAroundPole() {
     RectD bounds = inverse();
     for (const PointD end : points().subspan(kCorners, 2)) {
-      if (std::abs(end.x - csys_.centralLongitude) > 90) {
+      if (std::abs(end.x - csys_.centralLongitude) > kQuarterTurn) {
         bounds.x1 = kLonLatLimits.x1;
         bounds.x2 = kLonLatLimits.x2;
       }
@@ -68,7 +76,8 @@ class Samples {
 
  private:
   static constexpr std::size_t kCorners = 4;
-  static constexpr std::size_t kMostSamples = kCorners + 9 * 3 + 2;  // stereographic, forward
+  // Stereographic, forward: three points on each sampled meridian, and a horizontal.
+  static constexpr std::size_t kMostSamples = kCorners + (2 * kSampledSpans + 1) * 3 + 2;
 
   std::span<PointD> points() { return {points_.data(), count_}; }
 
@@ -133,7 +142,7 @@ RectD proj_RectInverseComplexSeries(const RectD& rect, const CoordSys& csys) {
 
 RectD proj_RectForwardConic(const RectD& rect, const CoordSys& csys) {
   Samples samples(rect, csys);
-  for (int i = -4; i <= 4; ++i) samples.addVertical(meridian(csys, i));
+  for (int i = -kSampledSpans; i <= kSampledSpans; ++i) samples.addVertical(meridian(csys, i));
   return samples.forward();
 }
 
@@ -148,7 +157,7 @@ RectD proj_RectInverseConic(const RectD& rect, const CoordSys& csys) {
 RectD proj_RectForwardStereographic(const RectD& rect, const CoordSys& csys) {
   Samples samples(rect, csys);
   const double straight = -originLatitude(csys);
-  for (int i = -4; i <= 4; ++i) {
+  for (int i = -kSampledSpans; i <= kSampledSpans; ++i) {
     const double longitude = meridian(csys, i);
     if (samples.addVertical(longitude) && samples.crossesHorizontal(straight)) samples.add({longitude, straight});
   }
@@ -161,15 +170,15 @@ RectD proj_RectInverseStereographic(const RectD& rect, const CoordSys& csys) {
   const bool central = samples.addVertical(csys.centralX);
   samples.addHorizontal(csys.spanY);
   samples.addHorizontal(samples.project({csys.centralLongitude, -originLatitude(csys)}).y);
-  samples.addProjectedIfInside({0, 90});
-  samples.addProjectedIfInside({0, -90});
+  samples.addProjectedIfInside({0, kNorthPole});
+  samples.addProjectedIfInside({0, kSouthPole});
   return central ? samples.inverseAroundPole() : samples.inverse();
 }
 
 RectD proj_RectForwardSwiss(const RectD& rect, const CoordSys& csys) {
   Samples samples(rect, csys);
-  for (int i = -2; i <= 2; ++i) samples.addVertical(meridian(csys, i));
-  const double obliquePole = 90 - std::abs(originLatitude(csys));
+  for (int i = -kSwissSampledSpans; i <= kSwissSampledSpans; ++i) samples.addVertical(meridian(csys, i));
+  const double obliquePole = kQuarterTurn - std::abs(originLatitude(csys));
   samples.addHorizontal(obliquePole);
   samples.addHorizontal(-obliquePole);
   return samples.forward();
@@ -178,7 +187,7 @@ RectD proj_RectForwardSwiss(const RectD& rect, const CoordSys& csys) {
 RectD proj_RectInverseSwiss(const RectD& rect, const CoordSys& csys) {
   Samples samples(rect, csys);
   samples.addVertical(csys.centralX);
-  for (const double pole : {90.0, -90.0}) {
+  for (const double pole : {kNorthPole, kSouthPole}) {
     samples.addProjectedIfInside({meridian(csys, -1), pole});
     samples.addProjectedIfInside({meridian(csys, 1), pole});
   }

@@ -12,7 +12,8 @@ namespace {
 
 // Directly between the descriptors, so that a large file does not sweep the cache.
 bool copyContents(const CachedFile& source, CachedFile& destination) {
-  Bytes buffer(std::size_t{64} * 1024);
+  constexpr std::size_t kCopyBufferBytes = std::size_t{64} * 1024;
+  Bytes buffer(kCopyBufferBytes);
   for (std::int64_t done = 0; done < source.size;) {
     const auto count = source.disk.readAt(done, buffer).value_or(0);
     const auto piece = std::span(buffer).first(count);

@@ -19,7 +19,8 @@ void skipLineFeed(FileHandle file) {
 
 std::string readRawLine(FileHandle file, std::size_t limit) {
   std::string line;
-  std::array<std::uint8_t, 128> buffer{};
+  constexpr std::size_t kPieceBytes = 128;  // most lines end within one piece
+  std::array<std::uint8_t, kPieceBytes> buffer{};
   while (line.size() < limit) {
     const auto room = std::span(buffer).first(std::min(buffer.size(), limit - line.size()));
     const auto piece = room.first(file_Read(file, room));

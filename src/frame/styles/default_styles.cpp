@@ -8,6 +8,16 @@
 namespace zeph {
 namespace {
 
+// Which of the default fonts the style blocks take.
+constexpr std::size_t kStyleFont = 3;
+constexpr std::size_t kOldStyleFont = 0;
+
+constexpr std::uint16_t kLayerSymbolCode = 35;
+constexpr std::uint16_t kOldLayerSymbolCode = 49;
+constexpr std::uint16_t kLayerSymbolSize = 12;
+constexpr SymbolStyle kLayerSymbol = {.code = kLayerSymbolCode, .colour = kSilver, .size = kLayerSymbolSize};
+constexpr SymbolStyle kOldLayerSymbol = {.code = kOldLayerSymbolCode, .colour = kBlack, .size = kLayerSymbolSize};
+
 DefaultStyles defaults;
 StyleName symbolFace;
 
@@ -34,11 +44,10 @@ bool sty_BuildDefaults() {
   defaults.fonts.fill({.face = face, .foreColour = kBlack, .backColour = kWhite});
   if (!sty_ReadFontSizes(res_GetString(sizes), defaults.fonts)) return false;
 
-  defaults.object = {kDefaultPen, kDefaultPen, kDefaultBrush, defaults.fonts[3], kDefaultSymbol};
-  defaults.layer = {
-      kDefaultPen, kDefaultPen, kDefaultBrush, defaults.fonts[3], {.code = 35, .colour = kSilver, .size = 12}};
-  defaults.oldLayer = {
-      kDefaultPen, kDefaultPen, kNullBrush, defaults.fonts[0], {.code = 49, .colour = kBlack, .size = 12}};
+  const FontStyle& styleFont = defaults.fonts[kStyleFont];
+  defaults.object = {kDefaultPen, kDefaultPen, kDefaultBrush, styleFont, kDefaultSymbol};
+  defaults.layer = {kDefaultPen, kDefaultPen, kDefaultBrush, styleFont, kLayerSymbol};
+  defaults.oldLayer = {kDefaultPen, kDefaultPen, kNullBrush, defaults.fonts[kOldStyleFont], kOldLayerSymbol};
   return true;
 }
 

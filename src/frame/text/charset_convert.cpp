@@ -54,7 +54,9 @@ class MapCache {
     ByteMap map{};
   };
 
-  std::array<Entry, 10> entries_{};
+  static constexpr std::size_t kPairsKept = 10;
+
+  std::array<Entry, kPairsKept> entries_{};
   size_t built_ = 0;
 };
 

@@ -175,8 +175,9 @@ bool cs_IsLeadByteOf(char byte, Charset set) {
     case WindowsKorean:
     case MacTradChinese:
     case MacKorean: return within(144, 175);
-    case WindowsJapanese:
-    case PackedEucJapanese: return within(129, 159) || within(224, 239);
+    case WindowsJapanese: return within(129, 159) || within(224, 239);
+    // With the prefixes of half-width katakana and of the supplement.
+    case PackedEucJapanese: return within(142, 143) || within(129, 159) || within(224, 239);
     case MacJapanese: return within(129, 159) || within(224, 252);
     default: return false;
   }

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kMonths = 12;
 constexpr int kLastYear = INT16_MAX;
+constexpr int kLastFourDigitYear = 9999;
+constexpr int kYearsInCentury = 100;
 
 // Day numbers count years from March, which puts the leap day last.
 constexpr int kDaysIn400Years = 146097;
@@ -108,13 +110,15 @@ std::optional<Date> date_FromPacked(int32_t packed) {
 }
 
 Date date_Today() {
+  // The last day that a 32-bit clock can tell, for a clock that gives no date at all.
+  constexpr Date kClockEnd = {2038, 1, 19};
   const LocalTime now = clock_LocalTime();
-  return exists(now.year, now.month, now.day) ? makeDate(now.year, now.month, now.day) : makeDate(2038, 1, 19);
+  return exists(now.year, now.month, now.day) ? makeDate(now.year, now.month, now.day) : kClockEnd;
 }
 
 int date_ExpandYear(int year) {
-  if (year < 0 || year > 9999) return 0;
-  return year < 100 ? date_Today().year / 100 * 100 + year : year;
+  if (year < 0 || year > kLastFourDigitYear) return 0;
+  return year < kYearsInCentury ? date_Today().year / kYearsInCentury * kYearsInCentury + year : year;
 }
 
 std::optional<Date> date_ParsePacked8(std::string_view text) {

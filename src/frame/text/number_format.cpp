@@ -87,14 +87,17 @@ std::string num_ExactText(double number) {
 std::string val_FormatGeneral(double number, TextStyle style) {
   constexpr int kUsualPrecision = 6;
   constexpr int kMaxPrecision = 14;
-  const double wanted = std::trunc(std::log10(std::abs(number))) + 3;
+  constexpr int kDecimalsOfLargeNumbers = 2;
+  const double integerDigits = std::trunc(std::log10(std::abs(number))) + 1;
+  const double wanted = integerDigits + kDecimalsOfLargeNumbers;
   const bool inRange = wanted >= kUsualPrecision && wanted <= kMaxPrecision;
   std::string text = num_GeneralText(number, inRange ? static_cast<int>(wanted) : kUsualPrecision);
   return style == TextStyle::Plain ? text : val_LocaliseNumber(text);
 }
 
 std::string val_FormatFixed12(double number) {
-  std::string text = num_FixedText(number, 12);
+  constexpr int kDecimals = 12;
+  std::string text = num_FixedText(number, kDecimals);
   text.erase(text.find_last_not_of('0') + 1);
   if (text.ends_with('.')) text.pop_back();
   return text;
@@ -125,7 +128,7 @@ int num_DecimalsOfText(std::string_view plain) {
 }
 
 int num_CountSignificant(double number) {
-  std::string text = num_GeneralText(number, 15);
+  std::string text = num_GeneralText(number, kDoubleDigits);
   text.resize(str_SpanIn(text, "0123456789."));
   const size_t first = text.find_first_not_of("0.");
   return first == kNotFound ? 0 : static_cast<int>(text.find_last_not_of("0.") - first + 1);

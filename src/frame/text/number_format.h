@@ -46,11 +46,14 @@ std::string val_FormatGeneral(double number, TextStyle style = TextStyle::Plain)
 // Up to twelve decimals, without trailing zeros.
 std::string val_FormatFixed12(double number);
 
+// The significant digits that a double holds in every case.
+inline constexpr int kDoubleDigits = 15;
+
 // How a number is shown in a legend.
 struct NumberDisplay {
-  int precision = 15;     // significant digits
-  bool currency = false;  // as an amount of money
-  bool exponent = false;  // "%.2e", whatever the precision
+  int precision = kDoubleDigits;  // significant digits
+  bool currency = false;          // as an amount of money
+  bool exponent = false;          // "%.2e", whatever the precision
 };
 
 // The number's text, laid out by the settings when they have a locale and the layout succeeds.
@@ -60,7 +63,7 @@ std::string num_FormatDouble(double number, NumberDisplay display);
 std::optional<std::string> num_Localise(std::string_view plain, bool currency, int digits);
 // The characters after the decimal point; with an exponent, the distance from the point to the 'e'.
 int num_DecimalsOfText(std::string_view plain);
-// The characters from the first to the last non-zero digit of the number at 15 digits, a decimal
+// The characters from the first to the last non-zero digit of the number at kDoubleDigits digits, a decimal
 // point between them included; 0 for a negative number.
 int num_CountSignificant(double number);
 

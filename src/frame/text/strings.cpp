@@ -233,7 +233,8 @@ std::string util_Unquote(std::string_view text, char quote) {
 
 std::string str_Format(const char* format, ...) {
   const ScopedClassicLocale classic;
-  std::string text(64, '\0');
+  constexpr std::size_t kFirstGuess = 64;  // most texts fit, and a longer one is formatted again
+  std::string text(kFirstGuess, '\0');
   for (bool fitted = false; !fitted;) {
     va_list arguments;
     va_start(arguments, format);

@@ -84,7 +84,6 @@ class Value {
   static Value ofSmallInt(int16_t number) { return {ValueKind::SmallInt, Payload(int32_t{number})}; }
   static Value ofDate(Date date) { return {ValueKind::Date, Payload(date)}; }
   static Value ofLogical(bool truth) { return {ValueKind::Logical, Payload(truth ? 1 : 0)}; }
-  static Value ofKeyword(uint16_t token) { return {ValueKind::Keyword, Payload(int32_t{token})}; }
   static Value ofRecord(ValueKind kind, std::shared_ptr<const ValueRecord> record) {
     return {kind, Payload(std::move(record))};
   }

@@ -44,6 +44,7 @@ TEST(Charsets, Conversions) {
       {CodePage437, WindowsLatin1, "\x82", "\xE9"},
       {Lics, WindowsLatin1, "a\xE9", "a_"},
       {WindowsJapanese, WindowsLatin1, "a\x95\x5C\xB1z\x95", "a__z_"},
+      {PackedEucJapanese, WindowsLatin1, "a\x8E\xB1z\x8F", "a_z_"},
       {WindowsLatin1, WindowsKorean, "\x95\x5C", "_\\"},
       {WindowsJapanese, PackedEucJapanese, "a\x95\x5C\x88\x9F\xE0\x80", "a\xC9\xBD\xB0\xA1\xDF\xE0"},
       {WindowsJapanese, PackedEucJapanese, "a\xB1z", "a_", false},
