@@ -6,9 +6,11 @@ namespace zeph::odbc {
 namespace {
 
 constexpr SQLUSMALLINT kKeyColumnName = 4;  // In the result of SQLPrimaryKeys.
+constexpr std::size_t kCatalogueTextSize = 1024;
+constexpr std::size_t kInfoTextSize = 256;  // Driver names and what SQLGetInfo tells.
 
 std::string shortText(const Handle& statement, SQLUSMALLINT column) {
-  char buffer[1024] = {};
+  char buffer[kCatalogueTextSize] = {};
   SQLLEN length = 0;
   statement.check(SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof buffer, &length));
   std::string text = buffer;
@@ -40,7 +42,7 @@ void Connection::open(std::string_view connectString, ZephSrvConnection& record)
 
 std::vector<std::string> Connection::registeredDrivers() const {
   std::vector<std::string> names;
-  SQLCHAR name[256] = {};
+  SQLCHAR name[kInfoTextSize] = {};
   SQLSMALLINT length = 0;
   for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
        SQL_SUCCEEDED(SQLDrivers(environment_, direction, name, sizeof name, &length, nullptr, 0, nullptr));
@@ -51,7 +53,7 @@ std::vector<std::string> Connection::registeredDrivers() const {
 }
 
 std::string Connection::textInfo(SQLUSMALLINT what) const {
-  char text[256] = {};
+  char text[kInfoTextSize] = {};
   SQLGetInfo(handle_, what, text, sizeof text, nullptr);
   return text;
 }

@@ -6,6 +6,8 @@
 namespace zeph::odbc {
 namespace {
 
+constexpr std::size_t kDiagnosticTextSize = 4096;
+
 // Windows Latin-1 differs from the first 256 code points only in these.
 constexpr unsigned char kFirstSpecial = 0x80;
 constexpr std::u32string_view kSpecials = U"€\x81‚ƒ„…†‡ˆ‰Š‹Œ\x8DŽ\x8F\x90‘’“”•–—˜™š›œ\x9DžŸ";
@@ -30,7 +32,7 @@ Handle::Handle(SQLSMALLINT type, const Handle* parent) : type_(type) {
 
 Error Handle::lastError() const {
   SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
-  SQLCHAR text[4096] = {};
+  SQLCHAR text[kDiagnosticTextSize] = {};
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
   if (!SQL_SUCCEEDED(SQLGetDiagRec(type_, handle_, 1, state, &native, text, sizeof text, &length))) {

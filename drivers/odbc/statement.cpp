@@ -11,6 +11,19 @@ namespace {
 constexpr std::int32_t kUnlimitedWidth = std::numeric_limits<std::int32_t>::max() / 2 - 1;
 constexpr std::int32_t kBigIntegerDigits = 19;
 
+// The bytes that a value of each fixed kind takes in the engine.
+constexpr std::int32_t kLogicalWidth = 1;
+constexpr std::int32_t kSmallIntegerWidth = sizeof(std::int16_t);
+constexpr std::int32_t kIntegerWidth = sizeof(std::int32_t);
+constexpr std::int32_t kNumberWidth = sizeof(double);
+constexpr std::int32_t kDateWidth = 4;  // year, month and day
+
+constexpr std::size_t kAttributeTextSize = 512;
+constexpr std::size_t kDateTextSize = 24;
+constexpr std::size_t kPieceSize = 8192;  // How much of a long value each SQLGetData takes.
+// A logical that the server gives as text is true when it begins with one of these.
+constexpr const char* kTrueFirstCharacters = "123456789-tTyY";
+
 bool holdsNumber(std::uint8_t type) {
   return type != ZEPH_SRV_CHARACTER && type != ZEPH_SRV_LONG_CHARACTER && type != ZEPH_SRV_DATE &&
          type != ZEPH_SRV_BINARY;
@@ -116,21 +129,21 @@ ColumnShape Statement::describeColumn(SQLUSMALLINT column) const {
   const std::int32_t width = size == 0 || size > kUnlimitedWidth ? kUnlimitedWidth : static_cast<std::int32_t>(size);
 
   switch (type) {
-    case SQL_BIT: return {ZEPH_SRV_LOGICAL, 1};
+    case SQL_BIT: return {ZEPH_SRV_LOGICAL, kLogicalWidth};
     case SQL_TINYINT:
-    case SQL_SMALLINT: return {ZEPH_SRV_SMALL_INTEGER, 2};
-    case SQL_INTEGER: return {ZEPH_SRV_INTEGER, 4};
+    case SQL_SMALLINT: return {ZEPH_SRV_SMALL_INTEGER, kSmallIntegerWidth};
+    case SQL_INTEGER: return {ZEPH_SRV_INTEGER, kIntegerWidth};
     // Too wide for the engine's integers, but a key must be one.
     case SQL_BIGINT:
-      return isWholeKey(column) ? ColumnShape{ZEPH_SRV_INTEGER, 4}
-                                : ColumnShape{ZEPH_SRV_DECIMAL, 8, kBigIntegerDigits};
+      return isWholeKey(column) ? ColumnShape{ZEPH_SRV_INTEGER, kIntegerWidth}
+                                : ColumnShape{ZEPH_SRV_DECIMAL, kNumberWidth, kBigIntegerDigits};
     case SQL_DECIMAL:
-    case SQL_NUMERIC: return {ZEPH_SRV_DECIMAL, 8, width, digits};
+    case SQL_NUMERIC: return {ZEPH_SRV_DECIMAL, kNumberWidth, width, digits};
     case SQL_REAL:
     case SQL_FLOAT:
-    case SQL_DOUBLE: return {ZEPH_SRV_FLOAT, 8};
+    case SQL_DOUBLE: return {ZEPH_SRV_FLOAT, kNumberWidth};
     case SQL_DATE:
-    case SQL_TYPE_DATE: return {ZEPH_SRV_DATE, 4};
+    case SQL_TYPE_DATE: return {ZEPH_SRV_DATE, kDateWidth};
     case SQL_BINARY:
     case SQL_VARBINARY: return {ZEPH_SRV_BINARY, width};
     case SQL_LONGVARBINARY: return {ZEPH_SRV_BINARY, kUnlimitedWidth};
@@ -138,7 +151,7 @@ ColumnShape Statement::describeColumn(SQLUSMALLINT column) const {
     case SQL_WLONGVARCHAR: return {ZEPH_SRV_LONG_CHARACTER, width};
     default:
       // PostgreSQL's driver passes booleans off as text.
-      if (textAttribute(column, SQL_DESC_TYPE_NAME) == "bool") return {ZEPH_SRV_LOGICAL, 1};
+      if (textAttribute(column, SQL_DESC_TYPE_NAME) == "bool") return {ZEPH_SRV_LOGICAL, kLogicalWidth};
       return {ZEPH_SRV_CHARACTER, width};
   }
 }
@@ -156,7 +169,7 @@ SQLUSMALLINT Statement::checked(std::int32_t column) const {
 }
 
 std::string Statement::textAttribute(SQLUSMALLINT column, SQLUSMALLINT what) const {
-  char buffer[512] = {};
+  char buffer[kAttributeTextSize] = {};
   SQLSMALLINT length = 0;
   SQLColAttribute(handle_, column, what, buffer, sizeof buffer, &length, nullptr);
   std::string text = buffer;
@@ -234,12 +247,12 @@ void Statement::readCell(SQLUSMALLINT column, std::uint8_t type, Cell& cell) con
     SQLLEN length = 0;
     SQL_DATE_STRUCT date{};
     handle_.check(SQLGetData(handle_, column, SQL_C_TYPE_DATE, &date, sizeof date, &length));
-    char text[24];
+    char text[kDateTextSize];
     cell.bytes.assign(text, std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day));
     cell.length = length == SQL_NULL_DATA ? ZEPH_SRV_NULL : static_cast<std::int32_t>(cell.bytes.size());
   } else if (type == ZEPH_SRV_LOGICAL) {
     cell.length = readBytes(column, SQL_C_CHAR, cell.bytes) ? std::int32_t{sizeof cell.number} : ZEPH_SRV_NULL;
-    cell.number = cell.bytes.find_first_of("123456789-tTyY") == 0;
+    cell.number = cell.bytes.find_first_of(kTrueFirstCharacters) == 0;
   } else if (holdsNumber(type)) {
     const bool present = column <= numberSlots_.size() ? takeNumber(numberSlots_[column - 1], cell.number)
                                                        : readNumber(column, cell.number);
@@ -286,7 +299,7 @@ bool Statement::takeNumber(const NumberSlot& slot, double& number) const {
 }
 
 bool Statement::readBytes(SQLUSMALLINT column, SQLSMALLINT as, std::string& bytes) const {
-  char piece[8192];
+  char piece[kPieceSize];
   const SQLLEN room = sizeof piece - (as == SQL_C_CHAR ? 1 : 0);
   bytes.clear();
   for (SQLLEN left = 0; handle_.check(SQLGetData(handle_, column, as, piece, sizeof piece, &left));) {

@@ -46,7 +46,8 @@ class Statement {
   // Where SQLFetch itself leaves a number column of the leading run, which costs less than asking for each value.
   struct NumberSlot {
     double number = 0;
-    char text[400] = {};  // PostgreSQL's numbers come as text.
+    static constexpr std::size_t kTextSize = 400;
+    char text[kTextSize] = {};  // PostgreSQL's numbers come as text.
     SQLLEN length = 0;
   };
 

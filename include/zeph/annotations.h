@@ -55,6 +55,7 @@ ZEPH_API ZephBool CVAnnotationAtPoint(ZephMap map, ZephContext output, ZephConte
 /* Succeeds for an unknown id too. */
 ZEPH_API ZephBool CVDeleteAnnotation(ZephMap map, int32_t id);
 
+/* The number of annotations that the map holds. */
 ZEPH_API int32_t CVGetAnnotationCount(ZephMap map);
 
 /* Draws those that meet `rect`, or the window for null. */
@@ -87,6 +88,8 @@ ZEPH_API ZephBool CVAddLabelObject(ZephMap map, ZephContext output, ZephContext 
 ZEPH_API ZephBool CVLabelObjectAtPoint(ZephMap map, ZephContext output, ZephContext attribute, int16_t x, int16_t y,
                                        ZephLabelObject* label, ZephBool* isText);
 
+/* Deletes the symbol and the text of the label object whose id (odd) is given. An even id is refused. 1 only when
+ * both went. */
 ZEPH_API ZephBool CVDeleteLabelObject(ZephMap map, int32_t id);
 
 /* Draws those that meet `rect`, or the window for null. */

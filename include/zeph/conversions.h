@@ -33,6 +33,7 @@ ZEPH_API void CVGetDefaultCSYSBounds(int16_t projection, const ZephCSysParamBloc
 /* Fills the inverse from the forward half. Fails, without a message, when there is none. */
 ZEPH_API ZephBool CVCalcAffineAlphas(ZephAffinePair* affine);
 
+/* Copies the system in which the map takes and gives positions. */
 ZEPH_API void CVGetNumericCSYS(ZephMap map, ZephCoordSys* system);
 
 /* ---- The systems that a map's features name by index */
@@ -55,6 +56,7 @@ ZEPH_API void CVSysToNumeric(ZephMap map, ZephPointD* point);
 /* From the window, after dropping the fractions of the pixels. */
 ZEPH_API void CVMousePointToNumeric(ZephMap map, ZephPointD* point);
 
+/* To and from the display system's own units, unrotated. */
 ZEPH_API void CVNumericToNative(ZephMap map, ZephPointD* point);
 ZEPH_API void CVNativeToNumeric(ZephMap map, ZephPointD* point);
 
@@ -68,6 +70,8 @@ ZEPH_API void CVLayerSysToNumeric(ZephMap map, ZephLayer layer, ZephPointD* poin
 ZEPH_API void CVLayerSysToNumericRect(ZephMap map, ZephLayer layer, ZephRectD* rect);
 ZEPH_API void CVLayerSys1ToSys2(ZephMap map, ZephLayer from, ZephLayer to, ZephPoint32* point);
 
+/* The same with the integer space of a system of the map's table (CVGetCSysIndex). An index that names none leaves
+ * the point or rectangle as it is. */
 ZEPH_API void CVNumericToSysIndex(ZephMap map, int16_t index, ZephPointD* point);
 ZEPH_API void CVNumericToSysIndexRect(ZephMap map, int16_t index, ZephRectD* rect);
 ZEPH_API void CVSysIndexToNumeric(ZephMap map, int16_t index, ZephPointD* point);

@@ -173,6 +173,8 @@ ZEPH_API ZephBool CVGetObjCentroid(ZephLayer layer, int32_t row, double* longitu
 
 enum { ZEPH_CLASS_AREA = 0 /* texts too */, ZEPH_CLASS_LINE = 1, ZEPH_CLASS_POINT = 2, ZEPH_CLASS_OTHER = 4 };
 
+/* The class of the row's object: points, lines (arcs and polylines too), areas (regions, rectangles, ellipses and
+ * texts) or other. */
 ZEPH_API ZephBool CVGetObjType(ZephLayer layer, int32_t row, int16_t* objectClass);
 
 enum { ZEPH_OBJECT_NAME_SIZE = 256 };

@@ -55,6 +55,8 @@ typedef struct ZephGeoDictEnum {
   ZephGeoDict geodict;
 } ZephGeoDictEnum;
 
+/* A new empty geotable, and a deep copy of one (its refining geotable and geoset names too). Either is the host's, to
+ * free with CVgeotable_Free or to give to a geodictionary; null when memory ran out, or to copy a null geotable. */
 ZEPH_API ZephGeoTable CVgeotable_New(void);
 ZEPH_API ZephGeoTable CVgeotable_Copy(ZephGeoTable geotable);
 
@@ -64,6 +66,7 @@ ZEPH_API void CVgeotable_Free(ZephGeoTable geotable);
 /* Does nothing, and returns 0. */
 ZEPH_API int32_t CVgeotable_ReturnZero(const void* a, const void* b, const void* c, const void* d);
 
+/* Copies the whole record out. Nothing for a null geotable. */
 ZEPH_API void CVgeotable_GetInfo(ZephGeoTable geotable, ZephGeoTableInfo* info);
 
 /* The geotable takes over `info->refine`. One that it had before becomes the host's again. */
@@ -90,6 +93,7 @@ ZEPH_API ZephBool CVgeotable_NextGeosetName(ZephGeosetNameEnum* walk, char* buff
 
 /* ---- The geodictionary */
 
+/* A new empty geodictionary, for the host to free with CVgeodict_Free; null when memory ran out. */
 ZEPH_API ZephGeoDict CVgeodict_New(void);
 
 /* Frees its geotables too. */
@@ -115,6 +119,7 @@ ZEPH_API ZephGeoTable CVgeodict_GetGeoTableIDFromNameGeodictOnly(ZephGeoDict geo
  * opened for that, its alias is put in `alias` (ZEPH_GEO_ALIAS_SIZE bytes) for the host to pass to CVCloseTable. */
 ZEPH_API ZephGeoTable CVgeodict_GetGeoTableIDFromName(ZephGeoDict geodict, const char* table, char* alias);
 
+/* 0 for a null geodictionary. */
 ZEPH_API int32_t CVgeodict_GetGeoTableCount(ZephGeoDict geodict);
 
 /* Starts a walk. The result is whether there is a geotable. */

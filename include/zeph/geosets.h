@@ -89,6 +89,7 @@ ZEPH_API ZephBool CVgeoset_Load(ZephGeoset geoset, const char* file);
 /* Writes a file, keeping whatever keys of other programs it had. A failure leaves the old file as it was. */
 ZEPH_API ZephBool CVgeoset_Save(ZephGeoset geoset, const char* file);
 
+/* Copy the whole record out and in. Nothing for a null geoset. */
 ZEPH_API void CVgeoset_GetInfo(ZephGeoset geoset, ZephGeosetInfo* info);
 ZEPH_API void CVgeoset_SetInfo(ZephGeoset geoset, const ZephGeosetInfo* info);
 
@@ -99,6 +100,7 @@ ZEPH_API ZephBool CVgeoset_AddLayer(ZephGeoset geoset, const ZephGeosetLayer* la
 /* Removes the first entry for the file, ignoring case. */
 ZEPH_API void CVgeoset_RemoveLayer(ZephGeoset geoset, const char* file);
 
+/* 0 for a null geoset. */
 ZEPH_API int32_t CVgeoset_GetLayerCount(ZephGeoset geoset);
 
 /* Starts a walk. The result is whether there is an entry. */

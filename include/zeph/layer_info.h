@@ -148,6 +148,8 @@ enum {
   ZEPH_LAYER_EXTRA_LABELS_AFTER = 0x2
 };
 
+/* Fill in the parts of `info` that the masks name. They fail for a layer that is not the map's; with a mask of 0
+ * they succeed and leave the record as it is. */
 ZEPH_API ZephBool CVGetLayerInfo(ZephMap map, ZephLayer layer, uint32_t mask, ZephLayerInfo* info);
 ZEPH_API ZephBool CVGetLayerInfoEx(ZephMap map, ZephLayer layer, uint32_t mask, uint8_t extraMask, ZephLayerInfo* info);
 
@@ -177,6 +179,7 @@ enum {
   ZEPH_LABEL_INFO_AUTOMATIC = 0x4000
 };
 
+/* Fills in the label parts of `info` that the mask names. */
 ZEPH_API ZephBool CVGetLabelInfo(ZephMap map, ZephLayer layer, uint32_t mask, ZephLayerInfo* info);
 
 /* An unknown bound column fails and changes nothing. An offset that is too large, or a column that the layer's table

@@ -49,6 +49,7 @@ ZEPH_API ZephBool CVSelectWithinFeature(ZephMap map, ZephFeature* feature, ZephB
 /* The rows are those of the layer's table or, for a seamless layer, of its current member. */
 ZEPH_API ZephBool CVAddListToSelection(ZephMap map, ZephLayer layer, ZephRowList rows, int16_t mode);
 
+/* Adds a row of the layer's own table, unless it is selected already. */
 ZEPH_API ZephBool CVAddToSelection(ZephMap map, ZephLayer layer, int32_t row);
 
 /* Returns 0 when the row was not selected. */
@@ -129,6 +130,7 @@ ZEPH_API ZephRowList CVLayerSearchWithinDistance(ZephMap map, ZephLayer layer, d
 ZEPH_API ZephRowList CVLayerSearchWithinRect(ZephMap map, ZephLayer layer, double x1, double y1, double x2, double y2,
                                              int16_t type);
 
+/* The same with the shape of a feature, in numeric coordinates. */
 ZEPH_API ZephRowList CVLayerSearchWithinFeature(ZephMap map, ZephLayer layer, ZephFeature* feature, int16_t type);
 
 /* Every row that has an object. */

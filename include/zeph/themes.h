@@ -191,6 +191,7 @@ enum {
   ZEPH_CHECK_RANGE_SPREAD = 0x4,
   ZEPH_CHECK_RANGE_COLUMN = 0x10
 };
+/* Whether the fields of a ranged theme that `mask` names are in range. */
 ZEPH_API ZephBool CVValidateRangeTheme(const ZephThemeRecord* record, uint8_t mask);
 
 enum {

@@ -1,21 +1,15 @@
 // Address and name find, the info tool and the lookup of a feature by its key.
 #include "zeph/find.h"
 
-#include <cstring>
-
 #include "api/arguments.h"
 #include "api/map_guard.h"
 #include "display/binding/bound_columns.h"
-#include "display/labels/label_settings.h"
 #include "display/map/layer.h"
-#include "display/selection/picking.h"
 #include "frame/memory.h"
 #include "geodata/find/find.h"
-#include "language/evaluation/evaluator.h"
-#include "tables/cursors/row_cursor.h"
-#include "tables/data/side_column.h"
+#include "geodata/find/info_tool.h"
+#include "language/expressions/byte_code.h"
 #include "tables/registry/registry.h"
-#include "themes/numbers.h"
 
 using namespace zeph;
 
@@ -81,74 +75,6 @@ std::int32_t runFind(MapInstance& map, const char* text, const char* refineText,
   return info->score;
 }
 
-std::optional<std::string> boundText(const Layer& layer, const PickHit& hit, std::uint32_t id) {
-  // Only stored host columns have side columns; the field of another kind counts something else.
-  const BoundColumn* bound = bind_FindColumn(layer.map.boundColumns, id);
-  TableDescriptor* base = layer.descriptor;
-  if (!bound || bound->kind != BoundKind::Host || bound->hostFetch || bound->field < 0 || !base ||
-      static_cast<std::size_t>(bound->field) >= base->sideColumns.size()) {
-    return std::nullopt;
-  }
-  SideColumn& side = *base->sideColumns[static_cast<std::size_t>(bound->field)];
-  if (!dat_SideRead(side, static_cast<RowId>(hit.object.user))) return std::nullopt;
-  const Value& value = side.def().value;
-  if (value.kind() == ValueKind::None || (value.isNumeric() && value.number() == kNoNumber)) return std::nullopt;
-  std::string text = val_IsNumericKind(value.kind())
-                         ? num_FormatValue(value, {.precision = 15, .currency = false, .exponent = false})
-                         : val_ToText(value);
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
-// Makes one layer the only one that can be picked, for as long as it lives.
-class OnlyLayerPicked {
- public:
-  OnlyLayerPicked(MapInstance& map, Layer& layer) : layer_(layer), mode_(layer.displayMode) {
-    for (const auto& each : map.view.layers) {
-      saved_.emplace_back(each.get(), has(each->flags, LayerFlags::Selectable));
-      each->setFlags(LayerFlags::Selectable, each.get() == &layer);
-    }
-    layer.displayMode = DisplayMode::OwnStyles;
-  }
-  ~OnlyLayerPicked() {
-    layer_.displayMode = mode_;
-    for (auto& [each, selectable] : saved_) each->setFlags(LayerFlags::Selectable, selectable);
-  }
-  OnlyLayerPicked(const OnlyLayerPicked&) = delete;
-  OnlyLayerPicked& operator=(const OnlyLayerPicked&) = delete;
-
- private:
-  Layer& layer_;
-  DisplayMode mode_;
-  std::vector<std::pair<Layer*, bool>> saved_;
-};
-
-bool featureInfo(MapInstance& map, Point32 point, Layer& layer, std::uint32_t column, bool boundOnly, char* buffer,
-                 std::int32_t size) {
-  std::optional<PickHit> hit;
-  {
-    const OnlyLayerPicked only(map, layer);
-    hit = map_PickAtPoint(map, point);
-  }
-  if (!hit || hit->layer != &layer || !hit->table) return false;
-  const TableLock lock(*hit->table);
-  if (!lock) return false;
-
-  const std::optional<std::string> bound = column != 0 ? boundText(layer, *hit, column) : std::nullopt;
-  if (bound) {
-    copyToHost(*bound, buffer, size);
-    return true;
-  }
-  if (boundOnly) return false;
-  if (column != 0 && bind_GetColumnKind(map.boundColumns, column) != BoundKind::None) return false;
-  TableRecord& table = *hit->table;
-  if (!cur_GotoRow(table, static_cast<RowId>(hit->object.user))) return false;
-  const std::shared_ptr<CompiledExpr> expr = lbl_GetExpression(layer, &table);
-  const std::optional<Value> value = expr ? eval_Evaluate(*expr) : std::nullopt;
-  copyToHost(value ? val_ToText(*value) : std::string(), buffer, size);
-  return true;
-}
-
 }  // namespace
 
 ZephMemHandle CVInitFindInfo(ZephLayer layer) {
@@ -181,29 +107,20 @@ int32_t CVFind(ZephMap map, const char* text, const char* refineText, double* y,
 
 ZephBool CVGetFeatureIDFromKeyValue(ZephLayer layer, const char* key, int32_t* row) {
   return guarded([&] {
-    if (row) *row = -1;
+    if (row) *row = kNoFeature;
     const Layer* found = layer_Find(layer);
     TableRecord* table = found ? layer_GetTable(*found) : nullptr;
-    if (!table || table->columns.empty()) return false;
-    const TableLock lock(*table);
-    if (!lock) return false;
-    std::optional<SearchState> search = idx_SearchStart(*table, table->columns.front());
-    if (!search) return false;
-    const SearchLock held(*search);
-    const TableColumn& column = table->columns.front();
-    const Value value =
-        val_FromField(textOrEmpty(key), column.type, static_cast<std::size_t>(std::max(column.width, 1)));
-    KeyValue wanted = key_InitForSearch(*search);
-    if (!key_SetFromColumn(wanted, value, search->decimals)) return true;
-    const std::optional<RowId> hit = idx_SearchNext(*search, SearchStep::Find, &wanted);
+    const std::optional<RowId> hit = table ? find_RowOfKey(*table, textOrEmpty(key)) : std::nullopt;
     if (hit && row) *row = *hit;
-    return true;
+    return hit.has_value();
   });
 }
 
 ZephBool CVGetFeatureInfoAtPoint(ZephMap map, int16_t x, int16_t y, ZephLayer layer, uint32_t column, int16_t boundOnly,
                                  char* buffer, int32_t size) {
   return guardedLayer(map, layer, MapSetup::StoreAndResolution, [&](Layer& found) {
-    return featureInfo(found.map, {x, y}, found, column, boundOnly != 0, buffer, size);
+    const auto text = find_FeatureInfoAt(found.map, {x, y}, found, column, boundOnly != 0);
+    if (text) copyToHost(*text, buffer, size);
+    return text.has_value();
   });
 }

@@ -39,6 +39,7 @@ static void server_driver(const char* folder, int driverRemoved) {
   printf("Opening a table on a missing data source: %s\n", text);
   if (driverRemoved) {
     CHECK(strstr(text, "The server driver") && strstr(text, "could not be loaded"));
+    CHECK(strstr(text, "/zeph/libcvzsrv30.so")); /* where the installation keeps it */
   } else {
     CHECK(strstr(text, "could not be loaded") == NULL && strstr(text, "Data source name not found"));
   }

@@ -15,6 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder below the engine's where an installation puts the files that lie beside it.
+constexpr std::string_view kInstalledFolder = "zeph";
+
 fs::path findEngineFolder() {
   Dl_info info{};
   link_map* module = nullptr;
@@ -66,10 +69,12 @@ void* SharedLibrary::address(const char* name) const { return dlsym(handle_.get(
 
 std::string loader_PathBesideLibrary(std::string_view name) {
   const std::string wanted(name);
-  for (const fs::path& folder : {engineFolder, engineFolder / "zeph"}) {
+  for (const fs::path& folder : {engineFolder, engineFolder / kInstalledFolder}) {
     if (const auto path = findIn(folder, wanted)) return *path;
   }
   return engineFolder / wanted;
 }
+
+std::string loader_InstalledPathBesideLibrary(std::string_view name) { return engineFolder / kInstalledFolder / name; }
 
 }  // namespace zeph

@@ -37,4 +37,7 @@ class SharedLibrary {
 // it when it is there. Names are compared ignoring ASCII case. One that is in neither gets the first path.
 std::string loader_PathBesideLibrary(std::string_view name);
 
+// Where an installation puts such a file: in zeph/ below the engine's folder, the last place it is looked for.
+std::string loader_InstalledPathBesideLibrary(std::string_view name);
+
 }  // namespace zeph

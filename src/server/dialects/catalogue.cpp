@@ -116,7 +116,9 @@ std::optional<MapCatalogRow> parseRow(const SrvStatement& statement) {
   if (!in.good() || !coordSys || !parseSpatialType(spatialType, row)) return std::nullopt;
 
   row.coordSys = *coordSys;
-  if (spatialType == 2 || spatialType == 3) {
+  // Exactly these, without a sub-type, have X and Y columns of fixed names.
+  const auto isExactly = [&](SpatialType type) { return spatialType == static_cast<double>(type); };
+  if (isExactly(SpatialType::Hhcode) || isExactly(SpatialType::Reserved)) {
     row.xColumn = res_GetString(msg::HhcodeXAlias);
     row.yColumn = res_GetString(msg::HhcodeYAlias);
   }

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 33;  // The kind and the bounds of the short form; zeros in the long one.
 constexpr std::uint8_t kLongFormMark = 100;
+// The long form gives its size twice, each less a fixed count: the bytes up to its mark, and five more.
+constexpr std::uint32_t kLongSizeLessFirst = kHeaderBytes + 1;
+constexpr std::uint32_t kLongSizeLessSecond = kLongSizeLessFirst + 5;
 constexpr std::size_t kPointBytes = 16;
 constexpr std::size_t kShortFormGap = 4;  // Before the points of a point, line, polyline or region.
 constexpr std::size_t kShortTextGap = 10;
@@ -69,8 +72,8 @@ class Encoder {
 
     const auto size = static_cast<std::uint32_t>(out_.position());
     out_.seek(sizes);
-    out_.u32(size - 34);
-    out_.u32(size - 39);
+    out_.u32(size - kLongSizeLessFirst);
+    out_.u32(size - kLongSizeLessSecond);
   }
 
  private:

@@ -38,7 +38,7 @@ bool srv_LoadDrivers() {
   if (!drivers.empty()) return true;
   const std::string_view name = res_GetString(msg::ServerDriverFile);
   const auto path = path_FindBesideLibrary(name);
-  if (!path) return fail(msg::ServerDriverNotLoaded, loader_PathBesideLibrary(name));
+  if (!path) return fail(msg::ServerDriverNotLoaded, loader_InstalledPathBesideLibrary(name));
   return srv_LoadDriverLibrary(*path);
 }
 

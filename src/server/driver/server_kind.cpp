@@ -8,12 +8,13 @@ namespace zeph {
 namespace {
 
 constexpr double kFirstIusVersion = 2.8;
+constexpr std::string_view kFirstSqsVersion3 = "3";  // The version text has it after its first "/".
 
 bool isSqsVersion3(SrvConnection& connection) {
   const Statement version = srv_QueryRow(connection, "SELECT @@SQSVERSION");
   const std::string_view text = version ? srv_GetText(*version, 1).value_or("") : "";
   const std::size_t slash = text.find('/');
-  return slash != kNotFound && text.substr(slash + 1) >= "3";
+  return slash != kNotFound && text.substr(slash + 1) >= kFirstSqsVersion3;
 }
 
 void sql_ProbeSqlServer(SrvConnection& connection) {

@@ -11,6 +11,9 @@
 namespace zeph {
 namespace {
 
+// A spatial condition is an operand, its operator and another operand.
+constexpr std::size_t kConditionWords = 3;
+
 bool mentions(std::string_view text, std::initializer_list<Message> words) {
   constexpr std::string_view kConstructor = "ST_SPATIALOBJECT";
   std::string upper = str_Upper(sql_WithoutLiterals(text));
@@ -107,7 +110,7 @@ std::optional<ServerCondition> sql_RewriteWhere(const RemoteTable& table, std::s
     if (!sql_TranslateCondition(table, left, words[i + 1], std::string(right) + (negated ? ")" : ""), out)) {
       return std::nullopt;
     }
-    i += 3;
+    i += kConditionWords;
   }
   return out;
 }
