@@ -60,7 +60,7 @@ static void addFeature(ZephMap map, ZephLayer layer, ZephFeature feature) {
 static uint32_t freeColour(ZephMap map, ZephLayer layer, ZephFeature* region) {
   static int turn;
   int taken[LAND_COLOURS] = {0};
-  ZephRowList rows = CVLayerSearchWithinFeature(map, layer, region, ZEPH_SEARCH_INTERSECTS);
+    ZephRowList rows = CVLayerSearchWithinFeature(map, layer, region, ZEPH_SEARCH_INTERSECTS);
   ZephRowEnumerator walk;
   for (int32_t row = CVListEnumerate(&rows, 1, &walk); row != ZEPH_NO_ROW; row = CVListEnumerate(&rows, 0, &walk)) {
     ZephFeature neighbour;
@@ -69,7 +69,7 @@ static uint32_t freeColour(ZephMap map, ZephLayer layer, ZephFeature* region) {
     freeFeature(&neighbour);
   }
   CVMemFree(&rows);
-
+  
   for (int tries = 0; tries < LAND_COLOURS; tries++) {
     turn = (turn + 1) % LAND_COLOURS;
     if (!taken[turn]) break;
@@ -151,6 +151,7 @@ static ZephMap newMap(void) {
   return map;
 }
 
+/* Shown in docs/maps.md. */
 /* Projects the map, and shows a rectangle of the projection's kilometres. */
 static void setView(ZephMap map, uint16_t projection, ZephCSysParamBlock params, ZephRectD rect) {
   params.units = ZEPH_UNIT_KILOMETRE;
@@ -159,6 +160,7 @@ static void setView(ZephMap map, uint16_t projection, ZephCSysParamBlock params,
   check(CVSetMapView(map, &view, ZEPH_VIEW_DISPLAY_SYSTEM), map);
   check(CVSetMapView(map, &view, ZEPH_VIEW_RECT), map);
 }
+/* End of what docs/maps.md shows. */
 
 /* The mean colour of the square of ZOOM by ZOOM pixels that begins at `corner`. */
 static uint32_t meanColour(const uint32_t* corner) {
