@@ -130,6 +130,7 @@ static void addSeaAndGrid(ZephMap map) {
 
 /* ---- Showing them */
 
+/* Shown in docs/labels.md. */
 /* Names the features, as far as the names fit without touching. */
 static void showLabels(ZephMap map, ZephLayer layer, int16_t points) {
   const ZephLayerInfo info = {
@@ -139,6 +140,7 @@ static void showLabels(ZephMap map, ZephLayer layer, int16_t points) {
   check(CVSetLabelInfo(map, layer, ZEPH_LABEL_INFO_AUTOMATIC | ZEPH_LABEL_INFO_POSITION | ZEPH_LABEL_INFO_FONT, &info),
         map);
 }
+/* End of what docs/labels.md shows. */
 
 static ZephMap newMap(void) {
   ZephMap map = CVCreateMap(WIDTH * ZOOM, HEIGHT * ZOOM);
