@@ -60,7 +60,8 @@ static void addFeature(ZephMap map, ZephLayer layer, ZephFeature feature) {
 static uint32_t freeColour(ZephMap map, ZephLayer layer, ZephFeature* region) {
   static int turn;
   int taken[LAND_COLOURS] = {0};
-    ZephRowList rows = CVLayerSearchWithinFeature(map, layer, region, ZEPH_SEARCH_INTERSECTS);
+  /* Shown in docs/features.md. */
+  ZephRowList rows = CVLayerSearchWithinFeature(map, layer, region, ZEPH_SEARCH_INTERSECTS);
   ZephRowEnumerator walk;
   for (int32_t row = CVListEnumerate(&rows, 1, &walk); row != ZEPH_NO_ROW; row = CVListEnumerate(&rows, 0, &walk)) {
     ZephFeature neighbour;
@@ -69,7 +70,8 @@ static uint32_t freeColour(ZephMap map, ZephLayer layer, ZephFeature* region) {
     freeFeature(&neighbour);
   }
   CVMemFree(&rows);
-  
+  /* End of what docs/features.md shows. */
+
   for (int tries = 0; tries < LAND_COLOURS; tries++) {
     turn = (turn + 1) % LAND_COLOURS;
     if (!taken[turn]) break;
