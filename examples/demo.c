@@ -60,6 +60,7 @@ static void addFeature(ZephMap map, ZephLayer layer, ZephFeature feature) {
 static uint32_t freeColour(ZephMap map, ZephLayer layer, ZephFeature* region) {
   static int turn;
   int taken[LAND_COLOURS] = {0};
+  /* Shown in docs/features.md. */
   ZephRowList rows = CVLayerSearchWithinFeature(map, layer, region, ZEPH_SEARCH_INTERSECTS);
   ZephRowEnumerator walk;
   for (int32_t row = CVListEnumerate(&rows, 1, &walk); row != ZEPH_NO_ROW; row = CVListEnumerate(&rows, 0, &walk)) {
@@ -69,6 +70,7 @@ static uint32_t freeColour(ZephMap map, ZephLayer layer, ZephFeature* region) {
     freeFeature(&neighbour);
   }
   CVMemFree(&rows);
+  /* End of what docs/features.md shows. */
 
   for (int tries = 0; tries < LAND_COLOURS; tries++) {
     turn = (turn + 1) % LAND_COLOURS;
@@ -130,6 +132,7 @@ static void addSeaAndGrid(ZephMap map) {
 
 /* ---- Showing them */
 
+/* Shown in docs/labels.md. */
 /* Names the features, as far as the names fit without touching. */
 static void showLabels(ZephMap map, ZephLayer layer, int16_t points) {
   const ZephLayerInfo info = {
@@ -139,6 +142,7 @@ static void showLabels(ZephMap map, ZephLayer layer, int16_t points) {
   check(CVSetLabelInfo(map, layer, ZEPH_LABEL_INFO_AUTOMATIC | ZEPH_LABEL_INFO_POSITION | ZEPH_LABEL_INFO_FONT, &info),
         map);
 }
+/* End of what docs/labels.md shows. */
 
 static ZephMap newMap(void) {
   ZephMap map = CVCreateMap(WIDTH * ZOOM, HEIGHT * ZOOM);
@@ -151,6 +155,7 @@ static ZephMap newMap(void) {
   return map;
 }
 
+/* Shown in docs/maps.md. */
 /* Projects the map, and shows a rectangle of the projection's kilometres. */
 static void setView(ZephMap map, uint16_t projection, ZephCSysParamBlock params, ZephRectD rect) {
   params.units = ZEPH_UNIT_KILOMETRE;
@@ -159,6 +164,7 @@ static void setView(ZephMap map, uint16_t projection, ZephCSysParamBlock params,
   check(CVSetMapView(map, &view, ZEPH_VIEW_DISPLAY_SYSTEM), map);
   check(CVSetMapView(map, &view, ZEPH_VIEW_RECT), map);
 }
+/* End of what docs/maps.md shows. */
 
 /* The mean colour of the square of ZOOM by ZOOM pixels that begins at `corner`. */
 static uint32_t meanColour(const uint32_t* corner) {

@@ -62,6 +62,7 @@ static ZephBool giveNumber(int32_t row, const char* key, const char* refineKey, 
 
 void bindCensus(ZephMap map, ZephGeoTable features, const char* path) {
   readCensus(path);
+  /* Shown in docs/binding.md. */
   CVSetDataSourceCallbacks(map, giveText, giveNumber, NULL, NULL);
   for (uint32_t id = REGION; id < COLUMN_END; id++) {
     check(
@@ -69,6 +70,7 @@ void bindCensus(ZephMap map, ZephGeoTable features, const char* path) {
         map);
   }
   check(CVBindLayer(map, features, NULL, NULL, NAME, 0, NULL, 0, 0, NULL, ZEPH_BIND_MATCH), map);
+  /* End of what docs/binding.md shows. */
 
   const ZephNumberFormat grouped = {0, 1, 3, ".", ",", 1};
   CVInitDrawParams(map, 1, &grouped, &(ZephCurrencyFormat){grouped, 0, "$"});
