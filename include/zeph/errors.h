@@ -2,7 +2,8 @@
  *
  * A call that fails leaves messages in the current error store, where they stay until they are cleared. Each map has
  * a store and the library has a default one, named here by a null map. Most functions that take a map make its store
- * current; the others leave the current store as it is. A store holds 30 messages, each only once. */
+ * current; the table, geodictionary and geoset functions make the default store current; the others leave the current
+ * store as it is. A store holds 30 messages, each only once. */
 #ifndef ZEPH_ERRORS_H
 #define ZEPH_ERRORS_H
 

@@ -57,10 +57,10 @@ typedef struct ZephFindInfo {
   int32_t result;               /* ZEPH_FIND_EXACT to ZEPH_FIND_FUZZY */
   int32_t range;                /* ZEPH_FIND_IN_RANGE to ZEPH_FIND_OBJECT_UNREADABLE */
   int32_t refine;               /* ZEPH_FIND_UNIQUE to ZEPH_FIND_AMBIGUOUS */
-  uint16_t abbreviations;       /* rewrite a text that is not found; 1 by default */
+  uint16_t abbreviations;       /* rewrite a text that is not found; set from the request */
   uint16_t fuzzy;               /* accept a name spelt nearly alike (a score of 85 of 100); 0 by default */
-  uint16_t nearMatch;           /* a house number in no range gives the nearest segment; 1 by default */
-  uint16_t singleCandidate;     /* a lone candidate that no region confirms is taken; 1 by default */
+  uint16_t nearMatch;           /* a house number in no range gives the nearest segment; set from the request */
+  uint16_t singleCandidate;     /* a lone candidate that no region confirms is taken; set from the request */
   uint16_t abbreviationsLoaded; /* the abbreviation file was read */
   uint16_t abbreviationUsed;    /* the text was found only after rewriting */
   uint16_t streetRange;         /* the table has house-number ranges */

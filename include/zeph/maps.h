@@ -72,7 +72,8 @@ ZEPH_API ZephBool CVInitNadCon(void);
 
 /* ---- The view */
 
-/* Which parts of a ZephMapView to apply. They take effect in the order given here. */
+/* Which parts of a ZephMapView to apply. The numeric system takes effect first, then the others in the order given
+ * here. */
 enum {
   ZEPH_VIEW_CENTRE = 0x4, /* keeps the zoom */
   ZEPH_VIEW_ZOOM = 0x1,   /* keeps the centre */
