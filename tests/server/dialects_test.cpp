@@ -243,7 +243,7 @@ TEST_F(Dialects, AskTheCatalogueOnceAndTheCoordinateSystemOnce) {
   server.failing.clear();
   rtab_LoadServerCoordSys(*table);
   rtab_LoadServerCoordSys(*table);
-  const auto told = testing::MatchesRegex("SELECT SET_COORDSYS\\('NonEarth Units \"m\".*'\\) FROM DUAL");
+  const auto told = testing::MatchesRegex("SELECT SET_COORDSYS\\('NonEarth Units \"m\" Bounds \\(.*\\)'\\) FROM DUAL");
   EXPECT_THAT(server.takeStatements(), ElementsAre(told, HasSubstr("SELECT a"), told));
   EXPECT_THAT(server.accessModes, ElementsAre(ZEPH_SRV_READ_ONLY, ZEPH_SRV_READ_WRITE));
   rtab_LoadServerCoordSys(tableOf(9, "SELECT a FROM T"));

@@ -125,10 +125,11 @@ std::optional<MapCatalogRow> parseRow(const SrvStatement& statement) {
   return row;
 }
 
-// The clause as it stands between the quotes of a literal, without its keyword.
+// The clause as it stands between the quotes of a literal, without its keyword. The bounds go with it: a plane is
+// incomplete without them.
 std::string clauseArgument(const CoordSys& coordSys) {
   constexpr std::string_view kKeyword = "CoordSys ";
-  const std::string clause = csys_FormatClause(coordSys, WithBounds::No);
+  const std::string clause = csys_FormatClause(coordSys, WithBounds::Yes);
   const std::string literal = sql_TextLiteral(clause.substr(clause.starts_with(kKeyword) ? kKeyword.size() : 0));
   return literal.substr(1, literal.size() - 2);
 }
