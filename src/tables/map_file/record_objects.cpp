@@ -39,8 +39,14 @@ std::optional<RecordKind> recordKindOf(const MapObject& object) {
   return std::nullopt;
 }
 
+// A font symbol's record keeps its character and its size in a byte each.
+bool fitsFontPointRecord(const SymbolStyle& symbol) {
+  return symbol.kind != SymbolKind::Font || (symbol.code <= UINT8_MAX && symbol.size <= UINT8_MAX);
+}
+
 bool isWithinLimits(const MapObject& object) {
   switch (object.kind()) {
+    case ObjType::Point: return fitsFontPointRecord(object.point().symbol);
     case ObjType::Polyline:
     case ObjType::Region: return obj_IsValidCoordBlock(object.coords);
     case ObjType::Text: return object.text().string.size() <= kMaxTextLength;

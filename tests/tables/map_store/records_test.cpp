@@ -2,8 +2,10 @@
 
 #include <functional>
 
+#include "frame/errors.h"
 #include "frame/files/text_file.h"
 #include "hand_built.h"
+#include "messages/map_store.h"
 #include "support/map_stores.h"
 #include "support/objects.h"
 #include "tables/map_file/record.h"
@@ -279,6 +281,29 @@ TEST(MapFileRecords, EachObjectGetsTheSmallestCodeThatKeepsIt) {
     EXPECT_EQ(table.folder.read(table.kMap)[1054], code);
     EXPECT_TRUE(fetchRows(table.store, 1)[1] == describe(object)) << code;
   }
+}
+
+TEST(MapFileRecords, AFontSymbolWhoseCharacterOrSizeOutgrowsItsByteIsRefused) {
+  struct Case {
+    std::uint16_t code;
+    std::uint16_t size;
+    bool stored;
+  };
+  const Case cases[] = {{255, 255, true}, {256, 12, false}, {65, 256, false}};
+  StoreOnDisk table;
+  ASSERT_TRUE(table.create());
+  MapStoreAccess access(table.store, FileMode::ReadWrite);
+  ObjectsByRow expected;
+  for (int row = 1; const auto& [code, size, stored] : cases) {
+    const MapObject point = pointWith({.code = code, .size = size, .kind = SymbolKind::Font});
+    err_Clear();
+    EXPECT_EQ(mapf_AddObject(table.store, point, row), stored) << code << " " << size;
+    EXPECT_EQ(err_Holds(msg::ObjectNotStorable), !stored);
+    if (stored) expected[row] = describe(point);
+    ++row;
+  }
+  ASSERT_TRUE(access.end() && table.reopen());
+  EXPECT_EQ(fetchRows(table.store, 3), expected);
 }
 
 TEST(MapFileRecords, TextsAreStoredInTheTablesCharacterSet) {
