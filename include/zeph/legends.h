@@ -35,7 +35,8 @@ typedef struct ZephLegendInfo {
   char caption[ZEPH_LEGEND_CAPTION_SIZE];
 } ZephLegendInfo;
 
-/* Fills in the default legend. Its numbers are in the map's number format, or in its currency format. */
+/* Fills in the default legend. Its numbers are in the map's number format, or in its currency format. A chart's
+ * subtitle is the one it was last drawn with, empty at first. */
 ZEPH_API ZephBool CVGetLegendInfo(ZephMap map, ZephLayer theme, ZephBool currency, ZephBool compact,
                                   ZephLegendInfo* info);
 

@@ -10,6 +10,7 @@
 #include "geodata/find/fuzzy_score.h"
 #include "places.h"
 #include "support/maps.h"
+#include "support/temp_folder.h"
 #include "tables/lifecycle/open.h"
 
 namespace zeph::test {
@@ -50,8 +51,13 @@ TEST(FindWords, SplitsLeadingHouseNumbers) {
   }
 }
 
+std::optional<AbbreviationTable> abbreviationsOf(std::string_view file) {
+  const TempFolder folder;
+  return find_LoadAbbreviations(folder.write("words.abb", file));
+}
+
 TEST(FindWords, RewritesByTheFourSections) {
-  const std::optional<AbbreviationTable> table = find_ParseAbbreviations(
+  const std::optional<AbbreviationTable> table = abbreviationsOf(
       "STREET ST\n"  // before any section: whole words
       "!INSIDE\nBURGH BG\n"
       "!CUTWORD\nAPT\n"
@@ -78,11 +84,23 @@ TEST(FindWords, RewritesByTheFourSections) {
     EXPECT_EQ(find_RewriteAbbreviations(*table, text), c.changed) << c.text;
     EXPECT_EQ(text, c.rewritten);
   }
-  EXPECT_FALSE(find_ParseAbbreviations("! only a comment\n\tand a skipped line\n"));
+  EXPECT_FALSE(abbreviationsOf("! only a comment\n\tand a skipped line\n"));
+}
+
+TEST(FindWords, ReadTheirFileByLines) {
+  // Lines end in CR, LF or both, a last Ctrl-Z ends the file, and a line goes on as another after 79 characters.
+  const std::string longLine = "LANE" + std::string(75, ' ') + "LN X";
+  const auto table = abbreviationsOf("STREET ST\rROAD RD\r\n" + longLine + "\n\x1A");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->pairs.size(), 4);
+  std::string text = "HIGH STREET LN ROAD";
+  EXPECT_TRUE(find_RewriteAbbreviations(*table, text));
+  EXPECT_EQ(text, "HIGH ST X RD");
+  EXPECT_FALSE(abbreviationsOf(""));
 }
 
 TEST(FindWords, GrowingRewritesStayBounded) {
-  const auto table = find_ParseAbbreviations("!INSIDE\nA AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n");
+  const auto table = abbreviationsOf("!INSIDE\nA AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n");
   std::string text(200, 'A');
   find_RewriteAbbreviations(*table, text);
   EXPECT_LE(text.size(), kMaxFindText);

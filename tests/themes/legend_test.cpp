@@ -115,6 +115,15 @@ TEST_F(Legends, KeepTheHostsTextsOnlyInWhatItDraws) {
   EXPECT_EQ(themeOf(theme).legend.title.text.size(), sizeof info.title);
   EXPECT_EQ(measure(theme, infoOf(theme)).height, full.height);
   EXPECT_EQ(measure(layer.handle, info).width, 0);
+
+  // A range names its column below the title each time; a chart keeps what it was drawn with.
+  const ZephLayer pies = themeOver(1, themeRecord(ZEPH_THEME_PIES));
+  for (const ZephLayer each : {theme, pies}) {
+    LegendInfo drawn = infoOf(each);
+    std::strcpy(drawn.subtitle, "in spring");
+    draw(each, drawn);
+    EXPECT_EQ(std::string(infoOf(each).subtitle), each == pies ? "in spring" : "by oak");
+  }
 }
 
 TEST_F(Legends, ShowEmptyRangesOnRequest) {
@@ -265,7 +274,7 @@ TEST(LegendTexts, SplitAtTheirNumbers) {
 TEST(LegendTexts, JoinIntoAShortCaption) {
   using Names = std::vector<std::string>;
   EXPECT_EQ(leg_JoinCaption(Names{"oak", "ash", "elm"}), "oak,ash,elm");
-  EXPECT_EQ(leg_JoinCaption(Names{"January", "February", "March", "April", "December"}), "January,February,...,Dec");
+  EXPECT_EQ(leg_JoinCaption(Names{"January", "February", "March", "April", "December"}), "January,February,...");
   EXPECT_EQ(leg_JoinCaption(Names{"Population of towns", "Villages"}), "Population of towns,Vill");
 }
 

@@ -7,6 +7,7 @@
 #include "frame/errors.h"
 #include "frame/files/file.h"
 #include "frame/files/path.h"
+#include "frame/files/text_file.h"
 #include "frame/message.h"
 #include "frame/text/strings.h"
 #include "messages/geodata.h"
@@ -15,6 +16,7 @@
 namespace zeph {
 namespace {
 
+// Characters of a line, without its end.
 constexpr std::size_t kMaxLine = 79;
 
 // Where the names of the sections begin in the text that lists them.
@@ -88,20 +90,6 @@ void addEntry(Entries& entries, std::size_t section, const std::vector<std::stri
   }
 }
 
-// Lines longer than the limit go on as lines of their own.
-std::vector<std::string_view> linesOf(std::string_view content) {
-  std::vector<std::string_view> lines;
-  while (!content.empty()) {
-    std::size_t end = std::min(content.find('\n'), kMaxLine);
-    end = std::min(end, content.size());
-    std::string_view line = content.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    content.remove_prefix(std::min(content.size(), end + (end < content.size() && content[end] == '\n' ? 1 : 0)));
-  }
-  return lines;
-}
-
 // Finds a key in the working copy from a position, and keeps the text beside it in step.
 struct Rewrite {
   std::string& text;
@@ -147,10 +135,10 @@ std::string upperCopy(std::string_view text) {
 
 }  // namespace
 
-std::optional<AbbreviationTable> find_ParseAbbreviations(std::string_view content) {
+std::optional<AbbreviationTable> find_ParseAbbreviations(std::span<const std::string> lines) {
   Entries entries;
   std::size_t section = static_cast<std::size_t>(Section::WholeWordPairs);
-  for (const std::string_view raw : linesOf(content)) {
+  for (const std::string& raw : lines) {
     if (raw.empty() || raw[0] == ' ' || raw[0] == '\t') continue;
     std::string line = upperCopy(raw);
     std::ranges::replace(line, '\t', ' ');
@@ -173,9 +161,17 @@ std::optional<AbbreviationTable> find_ParseAbbreviations(std::string_view conten
 std::optional<AbbreviationTable> find_LoadAbbreviations(const std::string& path) {
   const DiscardErrors quiet;
   const File file = file_Register(path, FileType::Abbreviations);
-  const std::optional<Bytes> bytes = file ? file_ReadAll(file) : std::nullopt;
-  if (!bytes) return std::nullopt;
-  return find_ParseAbbreviations({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+  if (!file) return std::nullopt;
+  const OpenFile open(file, FileMode::Read, FileUse::Stream);
+  if (!open) return std::nullopt;
+
+  // A longer line goes on as a line of its own.
+  std::vector<std::string> lines;
+  while (std::optional<std::string> line = file_ReadLine(file, kMaxLine)) {
+    if (line->ends_with('\n')) line->pop_back();
+    lines.push_back(std::move(*line));
+  }
+  return find_ParseAbbreviations(lines);
 }
 
 bool find_RewriteAbbreviations(const AbbreviationTable& table, std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,8 @@ struct AbbreviationTable {
 // The longest text that a rewrite leaves.
 inline constexpr std::size_t kMaxFindText = 255;
 
-// Builds the table from the file's text; nothing when it holds no entry at all.
-std::optional<AbbreviationTable> find_ParseAbbreviations(std::string_view content);
+// Builds the table from the lines of the file, without their line ends; nothing when they hold no entry at all.
+std::optional<AbbreviationTable> find_ParseAbbreviations(std::span<const std::string> lines);
 
 // Reads the file; nothing, without a message, when it cannot be read or holds no entry.
 std::optional<AbbreviationTable> find_LoadAbbreviations(const std::string& path);

@@ -77,7 +77,9 @@ void leg_GetInfo(const MapInstance& map, Theme& theme, bool currency, bool compa
   const std::vector<std::string> columns = columnNames(map, theme.part);
 
   putText(info.title, tab_DisplayName(*theme.part.table));
-  putText(info.subtitle, theme.isChart() ? "" : res_Format(msg::LegendSubtitle, columns.front()));
+  // A chart has no column to name; it keeps the subtitle that the host gave it.
+  putText(info.subtitle,
+          theme.isChart() ? theme.legend.subtitle.text : res_Format(msg::LegendSubtitle, columns.front()));
   putText(info.caption, leg_JoinCaption(columns));
   putRows(legend, columns, info);
 
@@ -129,8 +131,9 @@ std::string leg_JoinCaption(std::span<const std::string> names) {
   }
   if (taken == names.size()) return caption;
 
+  // Only the last name missing is named; any more are dots.
   caption.resize(sizeBeforeLastTaken);
-  return cut(caption + (names.size() == 2 ? "," : ",...,") + last);
+  return cut(caption + (names.size() == 2 ? "," + last : std::string(",...")));
 }
 
 }  // namespace zeph

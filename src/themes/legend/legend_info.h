@@ -19,7 +19,8 @@ void leg_GetInfo(const MapInstance& map, Theme& theme, bool currency, bool compa
 [[nodiscard]] DeviceSize leg_MeasureInfo(MapInstance& map, Theme& theme, const LegendInfo& info);
 void leg_DrawAt(MapInstance& map, Theme& theme, const LegendInfo& info, Point32 corner);
 
-// The names of a chart's items in one short caption. When they do not fit, those before the last give way to dots.
+// The names of a chart's items in one short caption. When they do not fit, those that do not are dots, unless only
+// the last is left out.
 [[nodiscard]] std::string leg_JoinCaption(std::span<const std::string> names);
 
 }  // namespace zeph
