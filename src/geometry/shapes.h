@@ -9,12 +9,9 @@
 
 #include "csys/rect.h"
 #include "frame/styles/style_records.h"
+#include "platform/turns.h"
 
 namespace zeph {
-
-inline constexpr int kQuarterTurn = 900;
-inline constexpr int kHalfTurn = 1800;
-inline constexpr int kFullTurn = 3600;
 
 struct Segment32 {
   Point32 start{};

@@ -17,13 +17,13 @@
 #include "geometry/tidy.h"
 #include "messages/features.h"
 #include "platform/byte_io.h"
+#include "platform/turns.h"
 
 namespace zeph {
 namespace {
 
 static_assert(sizeof(ZephSection) == kSectionHeaderBytes);
 
-constexpr int kTenthsPerDegree = 10;
 constexpr Rect32 kCoordinateRange{-kCoordinateLimit, -kCoordinateLimit, kCoordinateLimit, kCoordinateLimit};
 
 CSysConverter displayConverter(const MapInstance& map, const CoordSys& system) {

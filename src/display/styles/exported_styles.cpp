@@ -1,12 +1,12 @@
 #include "display/styles/exported_styles.h"
 
 #include "frame/styles/default_styles.h"
+#include "platform/turns.h"
 
 namespace zeph {
 namespace {
 
 constexpr std::uint32_t kExportedStyleBits = 0xFF;
-constexpr int kTenthsPerDegree = 10;
 
 StyleName nameIn(std::span<const char, kStyleNameSize> field) { return StyleName({field.data(), field.size()}); }
 

@@ -3,13 +3,13 @@
 #include "frame/styles/style_text.h"
 #include "frame/values/convert.h"
 #include "messages/values.h"
+#include "platform/turns.h"
 
 namespace zeph {
 namespace {
 
 constexpr int32_t kMaxPattern = 255;
 constexpr int32_t kMaxWord = 32767;
-constexpr int32_t kFullTurn = 3600;
 
 std::string textOf(const PenStyle& pen) { return sty_PenClauseText(pen); }
 std::string textOf(const BrushStyle& brush) { return sty_BrushClauseText(brush); }

@@ -15,13 +15,13 @@
 #include "language/tokens/parser_state.h"
 #include "messages/language.h"
 #include "messages/values.h"
+#include "platform/turns.h"
 
 namespace zeph {
 namespace {
 
 constexpr std::uint16_t kMaxPattern = 255;
 constexpr std::uint16_t kMaxStyleNumber = 32767;
-constexpr int kTenthsPerDegree = 10;
 
 // Reads the comma-separated fields after "(". Once one has failed the rest give zeros, so a clause checks only `close`.
 class Fields {

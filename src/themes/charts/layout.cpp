@@ -5,10 +5,10 @@
 #include <numbers>
 #include <numeric>
 
+#include "platform/turns.h"
+
 namespace zeph {
 namespace {
-
-constexpr int kTenthsPerDegree = 10;
 
 // Where a span of that length begins.
 double startOf(ChartSide side, double length) {

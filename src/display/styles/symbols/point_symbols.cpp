@@ -7,6 +7,7 @@
 #include "display/styles/text/fonts.h"
 #include "display/styles/text/text_effects.h"
 #include "frame/styles/default_styles.h"
+#include "platform/turns.h"
 
 namespace zeph {
 namespace {
@@ -85,8 +86,7 @@ FontStyle font_SymbolToFontStyle(const SymbolStyle& symbol) {
 Point16 font_RotateAboutCentre(Point16 centre, int angle, Point16 corner) {
   if (angle == 0) return corner;
 
-  constexpr double kTenthsPerDegree = 10;
-  const double radians = angle / kTenthsPerDegree * std::numbers::pi / 180;
+  const double radians = static_cast<double>(angle) / kTenthsPerDegree * std::numbers::pi / 180;
   const double cos = std::cos(radians);
   const double sin = std::sin(radians);
   const int dx = corner.x - centre.x;

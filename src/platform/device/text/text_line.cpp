@@ -6,15 +6,12 @@
 #include <span>
 
 #include "platform/device/raster/painter.h"
+#include "platform/turns.h"
 
 namespace zeph {
 namespace {
 
 constexpr double kRoundingError = 1.0 / 256;
-// Angles in tenths of a degree.
-constexpr int kFullTurn = 3600;
-constexpr int kHalfTurn = 1800;
-constexpr int kQuarterTurn = 900;
 
 GlyphTransform transformFor(const TextLine::Options& options) {
   const double radians = options.angle % kFullTurn * std::numbers::pi / kHalfTurn;
