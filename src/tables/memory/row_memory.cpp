@@ -16,7 +16,6 @@ void* RowMemory::do_allocate(std::size_t bytes, std::size_t alignment) {
   if (unusedBytes_ < size) {
     // Each chunk is twice the one before, up to a limit.
     const std::size_t chunkBytes = chunkBytes_ == 0 ? kFirstChunk : std::min(2 * chunkBytes_, kLargestChunk);
-    chunks_.reserve(chunks_.size() + 1);
     chunks_.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(chunkBytes / kGrain));
     unused_ = reinterpret_cast<std::byte*>(chunks_.back().get());
     unusedBytes_ = chunkBytes_ = chunkBytes;
