@@ -97,6 +97,8 @@ MemTable::Row MemTable::appendRow(std::int32_t rowId, RowValues values, const Ma
 void MemTable::clear() {
   byRowId_.clear();
   byObjectId_.clear();
+  // What the last refill did not take back goes, so that the rows kept are those of one load.
+  spare_.clear();
   spare_.splice(spare_.end(), rows_);
   rewind();
   ++revision_;

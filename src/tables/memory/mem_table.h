@@ -75,7 +75,8 @@ class MemTable {
   // Values and object alike.
   void eraseRow(Row row);
 
-  // Removes every row, and keeps them for new ones: appending refills them in place until they run out.
+  // Removes every row, and keeps them for new ones: appending refills them in place until they run out. Rows kept by
+  // the clear before that and not refilled since are let go.
   void clear();
 
  private:

@@ -42,8 +42,13 @@ class RowIndex {
     return false;
   }
 
+  // Keeps the room for as many again, but gives back room for far more than were filed, rather than sweep it each time.
   void clear() {
-    if (size_ > 0) std::fill(slots_.begin(), slots_.end(), Slot{});
+    if (kSparse * size_ < slots_.size()) {
+      std::vector<Slot>().swap(slots_);
+    } else {
+      std::fill(slots_.begin(), slots_.end(), Slot{});
+    }
     size_ = 0;
   }
 
@@ -55,6 +60,7 @@ class RowIndex {
   };
 
   static constexpr std::size_t kLeastSlots = 16;
+  static constexpr std::size_t kSparse = 8;  // slots to an entry, beyond which clearing gives the slots back
 
   // Ids are mostly consecutive, and are then filed side by side; folding the high half in spreads those that step by
   // large powers of two.

@@ -41,7 +41,7 @@ TEST(RowIndex, FindsWhatWasFiledAfterAnyMixOfInsertsAndErases) {
     if (step % 97 == 0) {
       ASSERT_EQ(entriesOf(index, used), expected) << "after step " << step;
     }
-    if (step == 10000) {
+    if (step == 10000 || step == 10050) {  // with the table full, and nearly empty
       index.clear();
       expected.clear();
     }
