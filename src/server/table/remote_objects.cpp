@@ -67,8 +67,9 @@ class RemoteObjects final : public ObjectStorage, public CachedRowSource {
   bool lockRows() override { return true; }
   void unlockRows() override {}
 
-  bool copyRow(std::int32_t rowId, MemTable& cache) override {
-    return rtab_FetchByKey(*state_, rowId, columns_, nullptr) && mtab_AppendRow(cache, rowId, columns_);
+  bool copyRow(std::int32_t rowId, const MapObject& object, MemTable& cache) override {
+    return rtab_FetchByKey(*state_, rowId, columns_, nullptr) &&
+           mtab_AppendRowWithObject(cache, rowId, columns_, object);
   }
 
  private:

@@ -25,12 +25,7 @@ class LoadingWalk final : public ObjectWalk {
     complete_ = step == WalkStep::End;
     if (step != WalkStep::Object || !cache_->area) return step;
 
-    const auto rowId = static_cast<std::int32_t>(object.user);
-    if (cache_->source->copyRow(rowId, *cache_->rows)) {
-      mtab_AddObject(*cache_->rows, object, rowId);
-    } else {
-      cache_->area.reset();
-    }
+    if (!cache_->source->copyRow(static_cast<std::int32_t>(object.user), object, *cache_->rows)) cache_->area.reset();
     return step;
   }
 

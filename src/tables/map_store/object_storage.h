@@ -73,8 +73,9 @@ class CachedRowSource {
   [[nodiscard]] virtual bool lockRows() = 0;
   virtual void unlockRows() = 0;
 
-  // Reads the row whose object a walk has just delivered, and appends its values to `cache` under the same id.
-  [[nodiscard]] virtual bool copyRow(std::int32_t rowId, MemTable& cache) = 0;
+  // Reads the row whose object a walk has just delivered, and appends its values to `cache` with the object, under the
+  // same id.
+  [[nodiscard]] virtual bool copyRow(std::int32_t rowId, const MapObject& object, MemTable& cache) = 0;
 };
 
 // The outcome of an edit that succeeded.

@@ -9,13 +9,6 @@
 namespace zeph {
 namespace {
 
-template <class Index>
-void unindex(Index& index, std::int32_t id, MemTable::Row row) {
-  const auto [first, last] = index.equal_range(id);
-  const auto entry = std::find_if(first, last, [&](const auto& item) { return item.second == row; });
-  if (entry != last) index.erase(entry);
-}
-
 // The row before which one goes that is to have `position` rows before it.
 MemTable::Row placeFor(const MemTable::Rows& rows, ListPosition position) {
   if (position < 0 || static_cast<std::size_t>(position) >= rows.size()) return rows.end();
@@ -31,8 +24,8 @@ MapObject copyWithId(const MapObject& object, std::int32_t rowId) {
 }
 
 // The columns' current values in the columns' types, with texts kept whole.
-std::optional<std::vector<Value>> valuesOf(ConstColumnSpan columns) {
-  std::vector<Value> values;
+std::optional<RowValues> valuesOf(MemTable& table, ConstColumnSpan columns) {
+  RowValues values = table.newValues();
   values.reserve(columns.size());
   for (const ColumnDef& column : columns) {
     if (column.value.kind() == column.type) {
@@ -52,12 +45,17 @@ std::optional<MemTable::Row> findRowWithValues(const MemTable& table, std::int32
 }  // namespace
 
 std::optional<MemTable::Row> MemTable::find(const Index& index, std::int32_t id) const {
-  const auto matches = index.equal_range(id);
-  if (matches.first == matches.second) return std::nullopt;
-  if (std::next(matches.first) == matches.second) return matches.first->second;
+  std::optional<Row> first;
+  bool several = false;
+  index.any(id, [&](Row row) {
+    several = first.has_value();
+    first = row;
+    return several;
+  });
+  if (!several) return first;
 
   auto row = rows_.begin();
-  while (std::none_of(matches.first, matches.second, [&](const auto& match) { return match.second == row; })) ++row;
+  while (!index.any(id, [&](Row match) { return match == row; })) ++row;
   return row;
 }
 
@@ -66,18 +64,42 @@ std::optional<MemTable::Row> MemTable::findRowAt(std::int32_t n) const {
   return placeFor(rows_, n - 1);
 }
 
-void MemTable::appendRow(std::int32_t rowId, std::vector<Value> values) {
+RowValues MemTable::newValues() {
+  if (spare_.empty() || !spare_.front().values) return RowValues(&nodes_);
+  RowValues values = std::move(*spare_.front().values);
+  values.clear();
+  return values;
+}
+
+MemTable::Row MemTable::appendRow(std::int32_t rowId, RowValues values, const MapObject& object) {
   Rows added(&nodes_);
-  added.push_back({.values = std::move(values), .rowId = rowId});
-  byRowId_.emplace(rowId, added.begin());
+  if (spare_.empty()) {
+    added.emplace_back();
+  } else {
+    added.splice(added.end(), spare_, spare_.begin());
+  }
+  MemTableRow& filled = added.front();
+  filled.object = object;
+  filled.values = std::move(values);
+  filled.rowId = rowId;
+  if (filled.hasObject()) filled.object.user = static_cast<std::uint32_t>(rowId);
+
+  const Row row = added.begin();
+  byRowId_.insert(rowId, row);
+  ScopeExit unfile([&] { byRowId_.erase(rowId, row); });
+  if (row->hasObject()) byObjectId_.insert(objectIdOf(*row), row);
+  unfile.dismiss();
   rows_.splice(rows_.end(), added);
   highestRowId_ = std::max(highestRowId_, rowId);
+  return row;
 }
 
 void MemTable::clear() {
   byRowId_.clear();
   byObjectId_.clear();
-  rows_.clear();
+  // What the last refill did not take back goes, so that the rows kept are those of one load.
+  spare_.clear();
+  spare_.splice(spare_.end(), rows_);
   rewind();
   ++revision_;
 }
@@ -120,11 +142,11 @@ MemTable::Row MemTable::insertObjectRow(MapObject object, ListPosition position)
 }
 
 void MemTable::unindexObject(Row row) {
-  if (row->hasObject()) unindex(byObjectId_, objectIdOf(*row), row);
+  if (row->hasObject()) byObjectId_.erase(objectIdOf(*row), row);
 }
 
 void MemTable::setObject(Row row, MapObject object) {
-  if (object.kind() != ObjType::None) byObjectId_.emplace(static_cast<std::int32_t>(object.user), row);
+  if (object.kind() != ObjType::None) byObjectId_.insert(static_cast<std::int32_t>(object.user), row);
   unindexObject(row);
   editable(row)->object = std::move(object);
 }
@@ -137,7 +159,7 @@ void MemTable::moveRow(Row row, ListPosition position) {
 }
 
 void MemTable::eraseRow(Row row) {
-  unindex(byRowId_, row->rowId, row);
+  byRowId_.erase(row->rowId, row);
   unindexObject(row);
   if (current_ == row) ++*current_;
   rows_.erase(row);
@@ -145,8 +167,20 @@ void MemTable::eraseRow(Row row) {
 }
 
 bool mtab_AppendRow(MemTable& table, std::int32_t rowId, ConstColumnSpan columns) {
-  auto values = valuesOf(columns);
+  auto values = valuesOf(table, columns);
   if (values) table.appendRow(rowId, std::move(*values));
+  return values.has_value();
+}
+
+bool mtab_AppendRowWithObject(MemTable& table, std::int32_t rowId, ConstColumnSpan columns, const MapObject& object) {
+  // An object that is none, or goes to an earlier row with the id, is attached as it always is.
+  if (object.kind() == ObjType::None || table.findRow(rowId)) {
+    if (!mtab_AppendRow(table, rowId, columns)) return false;
+    mtab_AddObject(table, object, rowId);
+    return true;
+  }
+  auto values = valuesOf(table, columns);
+  if (values) table.appendRow(rowId, std::move(*values), object);
   return values.has_value();
 }
 
@@ -162,7 +196,7 @@ bool mtab_ReadRow(const MemTable& table, std::int32_t rowId, ColumnSpan columns)
 
 bool mtab_WriteRow(MemTable& table, std::int32_t rowId, ConstColumnSpan columns) {
   const auto row = findRowWithValues(table, rowId);
-  auto values = row ? valuesOf(columns) : std::nullopt;
+  auto values = row ? valuesOf(table, columns) : std::nullopt;
   if (!values) return false;
   table.valuesOf(*row) = std::move(values);
   return true;

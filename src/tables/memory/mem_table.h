@@ -7,17 +7,21 @@
 #include <memory_resource>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tables/data/column_def.h"
 #include "tables/map_store/object_storage.h"
+#include "tables/memory/row_index.h"
+#include "tables/memory/row_memory.h"
 
 namespace zeph {
 
+// In the storage of the table that holds them.
+using RowValues = std::pmr::vector<Value>;
+
 struct MemTableRow {
   MapObject object;  // of kind None when the row has none; its `user` word is its id on the object side
-  std::optional<std::vector<Value>> values;
+  std::optional<RowValues> values;
   std::int32_t rowId = 0;  // on the attribute side; 0 for a row that only the object side knows
 
   bool hasObject() const { return object.kind() != ObjType::None; }
@@ -48,8 +52,11 @@ class MemTable {
 
   // Never an id that was given before, even when its row is gone.
   std::int32_t nextRowId() const { return highestRowId_ + 1; }
-  void appendRow(std::int32_t rowId, std::vector<Value> values);
-  std::optional<std::vector<Value>>& valuesOf(Row row) { return editable(row)->values; }
+  // Empty, in the table's storage; those of a row that clear() took out when there is one.
+  RowValues newValues();
+  // Last in the list. A copy of the object goes with it, filed under the same id, unless the object is of kind None.
+  Row appendRow(std::int32_t rowId, RowValues values, const MapObject& object = MapObject());
+  std::optional<RowValues>& valuesOf(Row row) { return editable(row)->values; }
 
   // A position of its own in the list, which survives the removal of its row. Rewinding puts it on the first row.
   // A step reports the row at the position and then moves; nothing once it has run off the list.
@@ -68,20 +75,22 @@ class MemTable {
   // Values and object alike.
   void eraseRow(Row row);
 
-  // Removes every row, and keeps their memory for new ones.
+  // Removes every row, and keeps them for new ones: appending refills them in place until they run out. Rows kept by
+  // the clear before that and not refilled since are let go.
   void clear();
 
  private:
-  using Index = std::pmr::unordered_multimap<std::int32_t, Row>;
+  using Index = RowIndex<Row>;
 
   std::optional<Row> find(const Index& index, std::int32_t id) const;
   Rows::iterator editable(Row row) { return rows_.erase(row, row); }
   void unindexObject(Row row);
 
-  std::pmr::unsynchronized_pool_resource nodes_;  // Three to a row, and a cache loads rows by the hundred thousand.
+  RowMemory nodes_;  // The rows and their values: a cache loads them by the hundred thousand.
   Rows rows_{&nodes_};
-  Index byRowId_{&nodes_};
-  Index byObjectId_{&nodes_};
+  Rows spare_{&nodes_};  // Removed by clear(), and refilled first.
+  Index byRowId_;
+  Index byObjectId_;
   std::int32_t highestRowId_ = 0;
   std::uint64_t revision_ = 0;
   std::optional<Row> current_;  // nothing: the first row, whichever that is when the next step is taken
@@ -94,6 +103,10 @@ inline std::int32_t mtab_NextRowId(const MemTable& table) { return table.nextRow
 
 // Last in the list. The id is not checked against those in use.
 [[nodiscard]] bool mtab_AppendRow(MemTable& table, std::int32_t rowId, ConstColumnSpan columns);
+
+// The same with an object, as mtab_AddObject would attach it to the row.
+[[nodiscard]] bool mtab_AppendRowWithObject(MemTable& table, std::int32_t rowId, ConstColumnSpan columns,
+                                            const MapObject& object);
 
 // These fail without a message when no row with values has the id.
 [[nodiscard]] bool mtab_ReadRow(const MemTable& table, std::int32_t rowId, ColumnSpan columns);

@@ -31,8 +31,8 @@ struct FakeServer final : ObjectStorage, CachedRowSource {
   CachedRowSource* cachedRows() override { return this; }
   bool lockRows() override { return ++locks > 0; }
   void unlockRows() override { --locks; }
-  bool copyRow(std::int32_t row, MemTable& cache) override {
-    cache.appendRow(row, {Value::ofInteger(row * 7)});
+  bool copyRow(std::int32_t row, const MapObject& object, MemTable& cache) override {
+    cache.appendRow(row, {Value::ofInteger(row * 7)}, object);
     return row != unreadableRow;
   }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/objects.h"
 #include "tables/map_store/object_iterator.h"
+#include "tables/memory/mem_table.h"
 #include "tables/memory/memory_storages.h"
 
 namespace zeph::test {
@@ -126,6 +129,53 @@ TEST_F(MemoryTable, TheCursorRunsBothWaysAndSurvivesTheLossOfItsRow) {
   EXPECT_EQ(rows().goToLast(), 4);
   for (const RowId row : {4, 3, 1, 0, 0}) EXPECT_EQ(rows().stepBack().value_or(0), row);
   EXPECT_EQ(rows().stepForward(), 1);
+}
+
+// A cache reloads rows into the same table, which refills the rows it cleared.
+TEST(MemTableReload, ClearedRowsComeBackWithNothingOfTheirOldSelves) {
+  std::vector<ColumnDef> columns = {{"Name", ValueKind::Text, 10}, {"Level", ValueKind::Integer}};
+  MemTable table;
+  const auto load = [&](const std::vector<std::tuple<std::int32_t, const char*, bool>>& rows) {
+    table.clear();
+    for (const auto& [id, name, withObject] : rows) {
+      columns[0].value = Value::ofText(name);
+      columns[1].value = Value::ofInteger(id * 10);
+      const MapObject point = withObject ? obj_NewPoint({id, id}) : MapObject();
+      ASSERT_TRUE(mtab_AppendRowWithObject(table, id, columns, point));
+    }
+  };
+  load({{1, "first", true}, {2, "second", true}, {3, "third", false}});
+  load({{7, "x", false}, {8, "longer name", true}});
+
+  ASSERT_EQ(table.rows().size(), 2);
+  EXPECT_FALSE(table.findRow(1) || table.findObjectRow(2) || table.findRow(3));
+  const MemTable::Row seven = table.findRow(7).value();
+  EXPECT_FALSE(seven->hasObject() || table.findObjectRow(7));
+  EXPECT_EQ(seven->values->size(), 2);
+  EXPECT_EQ(seven->values->at(0).text(), "x");
+  MapObject eight;
+  ASSERT_TRUE(mtab_FetchObject(table, 8, eight));
+  EXPECT_EQ(eight.point().position, (Point32{8, 8}));
+  EXPECT_EQ(eight.user, 8);
+  EXPECT_EQ(table.findRow(8).value()->values->at(1).integer(), 80);
+
+  // Rows edited afterwards are the table's own again.
+  ASSERT_TRUE(mtab_AppendRow(table, 9, columns));
+  EXPECT_EQ(mtab_AddObject(table, obj_NewPoint({9, 9}), 9), ObjType::None);
+  mtab_DeleteRow(table, 7);
+  EXPECT_EQ(table.rows().size(), 2);
+  EXPECT_EQ(table.rows().back().rowId, 9);
+}
+
+// Of two rows with one id, the object goes to the first, as attaching it afterwards would.
+TEST(MemTableReload, AnObjectWhoseIdIsTakenGoesToTheFirstRowWithIt) {
+  std::vector<ColumnDef> columns = {{"Level", ValueKind::Integer}};
+  MemTable table;
+  ASSERT_TRUE(mtab_AppendRowWithObject(table, 4, columns, obj_NewPoint({1, 1})));
+  ASSERT_TRUE(mtab_AppendRowWithObject(table, 4, columns, obj_NewPoint({2, 2})));
+  ASSERT_EQ(table.rows().size(), 2);
+  EXPECT_EQ(table.rows().front().object.point().position, (Point32{2, 2}));
+  EXPECT_FALSE(table.rows().back().hasObject());
 }
 
 }  // namespace
