@@ -1,19 +1,25 @@
 // A host's whole session (open, create, edit, theme, label, draw, save, close) with each change to a file failing in
 // turn, and with allocations failing at a spread of points: the session reports the failure, leaves nothing behind, and
-// the table it found stays readable.
+// the table it found stays readable. Edits of a table held in memory, which no file backs, are run the same way.
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
 
 #include "frame/memory.h"
+#include "geometry/map_object.h"
 #include "support/file_faults.h"
 #include "support/host_map.h"
+#include "support/objects.h"
+#include "support/tables.h"
+#include "support/temp_folder.h"
+#include "tables/edits/row_edits.h"
 #include "tables/registry/registry.h"
 
 namespace zeph::test {
@@ -21,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+using Fields = std::vector<FieldText>;
 
 const Names kKeptNames = {"Ash", "Birch", "Cedar"};
 
@@ -243,6 +250,48 @@ TEST_F(HostRun, AllocationsFailingAtASpreadOfPointsAreReportedAndSpoilNothing) {
     EXPECT_EQ(mem_BlockCount(), blocks);
   }
   EXPECT_GT(failures, kEach);
+}
+
+// A drilldown table keeps its rows in memory. Each edit, run out of memory at every step in turn, either happens
+// whole or leaves the rows as they were. Regions, since their points are what the objects allocate; what the test
+// needs of its own is made before.
+TEST(InMemoryEdits, AreWholeOrUndoneWhenMemoryRunsOut) {
+  if (!kAllocationsCounted) GTEST_SKIP() << "The sanitizers keep allocations to themselves.";
+  const TempFolder folder;
+  const TestTable drill(folder.write("drill.tab",
+                                     "!table\n!version 300\nDefinition Table\nType NATIVE\nFields 1\n"
+                                     "name char (8);\nbegin_metadata\n\"\\IsDrilldown\" = \"TRUE\"\n"
+                                     "end_metadata\n"));
+  ASSERT_EQ(tab_AddRow(*drill, Fields{{0, "a"}}, obj_NewPoint({1, 1})), 1);
+  const MapObject added = region({box(2, 2, 4, 4)}), moved = region({box(3, 3, 5, 5)});
+  const Fields b = {{0, "b"}}, c = {{0, "c"}};
+  std::optional<RowId> row;  // as the add numbers it
+  const std::function<bool()> edits[] = {
+      [&] { return (row = tab_AddRow(*drill, b, added)).has_value(); },
+      [&] { return tab_ModifyRow(*drill, 1, c, moved); },
+      [&] { return tab_DeleteRow(*drill, *row) != RowDeletion::Failed; },
+  };
+  for (const auto& edit : edits) {
+    const auto before = rowTexts(*drill);
+    for (long long n = 1;; ++n) {
+      SCOPED_TRACE("edit " + std::to_string(&edit - edits) + ", allocation " + std::to_string(n));
+      bool succeeded = false;
+      bool happened = false;
+      {
+        const FailingAllocation fault(n);
+        try {
+          succeeded = edit();
+        } catch (const std::bad_alloc&) {
+        }
+        happened = fault.happened();
+      }
+      ASSERT_NE(succeeded, happened);
+      if (succeeded) break;
+      ASSERT_EQ(rowTexts(*drill), before);
+    }
+    EXPECT_NE(rowTexts(*drill), before);
+  }
+  EXPECT_THAT(rowTexts(*drill), testing::ElementsAre("c"));
 }
 
 }  // namespace

@@ -98,11 +98,18 @@ class RowEdit {
     for (std::size_t i = 0; i < values.size(); ++i) base_->columnDefs[i].value = values[i];
   }
 
-  // Such a row has its id only once it exists, and leaves no trace when it is deleted.
+  // Such a row has its id only once it exists, and leaves no trace when it is deleted. An object that cannot go in,
+  // refused or for want of memory, takes the row out again.
   std::optional<RowId> addInMemory(const std::vector<Value>& values, const MapObject& object) {
     setColumns(values);
     const auto row = dat_AppendRecord(base_->dataFile, base_->columnDefs);
-    if (!row || mapf_AddObject(base_->mapStore, object, *row)) return row;
+    if (!row) return row;
+    try {
+      if (mapf_AddObject(base_->mapStore, object, *row)) return row;
+    } catch (...) {
+      static_cast<void>(dat_DeleteRecord(base_->dataFile, *row));
+      throw;
+    }
     static_cast<void>(dat_DeleteRecord(base_->dataFile, *row));
     return std::nullopt;
   }
