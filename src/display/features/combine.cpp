@@ -5,10 +5,12 @@
 
 #include "csys/distance.h"
 #include "csys/spaces.h"
+#include "frame/errors.h"
 #include "geometry/overlay/buffer.h"
 #include "geometry/overlay/overlay.h"
 #include "geometry/relations/containment.h"
 #include "geometry/relations/relations.h"
+#include "messages/runtime.h"
 #include "tables/cursors/object_cursor.h"
 #include "tables/registry/table_record.h"
 #include "zeph/features.h"
@@ -74,7 +76,7 @@ std::optional<MapObject> api_OverlayObjects(int operation, const MapObject& a, c
     case ZEPH_OVERLAY_CROSSINGS: return ovl_LinearWithArea(a, b, LinearOverlay::Crossings);
     case ZEPH_OVERLAY_SHARED_RUNS: return ovl_LinearWithArea(a, b, LinearOverlay::SharedRuns);
     case ZEPH_OVERLAY_ALL_COMMON: return ovl_LinearWithArea(a, b, LinearOverlay::AllCommon);
-    default: return std::nullopt;
+    default: return fail(msg::InvalidArgument, "operation");
   }
 }
 
@@ -90,7 +92,8 @@ std::optional<bool> api_TestObjects(int operation, const MapObject& a, const Map
 std::optional<MapObject> api_CombineRows(TableRecord& table, std::span<const RowId> rows, int operation,
                                          const std::optional<BufferRequest>& buffer) {
   const bool combinable = operation == ZEPH_OVERLAY_UNION || operation == ZEPH_OVERLAY_INTERSECTION;
-  if (rows.empty() || (rows.size() > 1 && !combinable)) return std::nullopt;
+  if (rows.empty()) return fail(msg::InvalidArgument, "row list");
+  if (rows.size() > 1 && !combinable) return fail(msg::InvalidArgument, "operation");
 
   ObjectCursor cursor;
   if (!cur_BeginObjectScan(cursor, table)) return std::nullopt;
