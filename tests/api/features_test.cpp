@@ -201,6 +201,7 @@ TEST_F(Features, AreMeasuredBufferedAndCombined) {
   EXPECT_FALSE(CVCombineObjects(map, ZEPH_TEST_WITHIN, &line, &a, nullptr));
   EXPECT_TRUE(CVCombineObjects(map, ZEPH_TEST_CENTRE_WITHIN, &line, &a, nullptr));
   EXPECT_FALSE(CVCombineObjects(map, ZEPH_OVERLAY_UNION, &a, &line, &untouched));
+  EXPECT_THAT(map.takeErrors(), HasSubstr("cannot be combined"));
   EXPECT_FALSE(CVCombineObjects(map, ZEPH_OVERLAY_UNION, &a, &b, nullptr));
   map.takeErrors();
   EXPECT_FALSE(CVCombineObjects(map, 3, &a, &b, &untouched));
