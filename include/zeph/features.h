@@ -93,7 +93,8 @@ ZEPH_API ZephBool CVLayerDeleteObject(ZephMap map, ZephLayer layer, const ZephFe
 
 enum { ZEPH_NO_FIELD = -1 };
 
-/* The value as a text of at most 255 bytes, with up to 17 significant digits for a number; null on failure. */
+/* The value as a text: a number with every digit of its binary value, up to 255 of them; any other value cut to 255
+ * bytes. Null on failure. */
 ZEPH_API ZephMemHandle CVLayerGetObjectKeyValue(ZephLayer layer, int32_t row, int16_t field);
 
 /* Ignores case. */

@@ -144,8 +144,8 @@ enum {
 
 /* The second mask of the Ex functions. */
 enum {
-  ZEPH_LAYER_EXTRA_BOUNDS = 0x1, /* read only; fails for a layer without a table */
-  ZEPH_LAYER_EXTRA_LABELS_AFTER = 0x2
+  ZEPH_LAYER_EXTRA_BOUNDS = 0x2, /* read only; fails for a layer without a table */
+  ZEPH_LAYER_EXTRA_LABELS_AFTER = 0x4
 };
 
 /* Fill in the parts of `info` that the masks name. They fail for a layer that is not the map's; with a mask of 0

@@ -130,7 +130,7 @@ ZEPH_API ZephRowList CVLayerSearchWithinDistance(ZephMap map, ZephLayer layer, d
 ZEPH_API ZephRowList CVLayerSearchWithinRect(ZephMap map, ZephLayer layer, double x1, double y1, double x2, double y2,
                                              int16_t type);
 
-/* The same with the shape of a feature, in numeric coordinates. */
+/* The same with the shape of a feature, in the system that its `system` names. */
 ZEPH_API ZephRowList CVLayerSearchWithinFeature(ZephMap map, ZephLayer layer, ZephFeature* feature, int16_t type);
 
 /* Every row that has an object. */

@@ -201,8 +201,11 @@ TEST_F(Features, AreMeasuredBufferedAndCombined) {
   EXPECT_FALSE(CVCombineObjects(map, ZEPH_TEST_WITHIN, &line, &a, nullptr));
   EXPECT_TRUE(CVCombineObjects(map, ZEPH_TEST_CENTRE_WITHIN, &line, &a, nullptr));
   EXPECT_FALSE(CVCombineObjects(map, ZEPH_OVERLAY_UNION, &a, &line, &untouched));
+  EXPECT_THAT(map.takeErrors(), HasSubstr("cannot be combined"));
   EXPECT_FALSE(CVCombineObjects(map, ZEPH_OVERLAY_UNION, &a, &b, nullptr));
+  map.takeErrors();
   EXPECT_FALSE(CVCombineObjects(map, 3, &a, &b, &untouched));
+  EXPECT_THAT(map.takeErrors(), HasSubstr("operation"));
   EXPECT_EQ(untouched.type, 0);
 
   // Far north, where a degree of longitude is half as long.
@@ -229,6 +232,7 @@ TEST_F(Features, OfAListAreCombined) {
   EXPECT_NEAR(combine(layer, ZEPH_OVERLAY_INTERSECTION, 0), 0.4, 0.01);
   EXPECT_NEAR(combine(layer, ZEPH_OVERLAY_UNION, kDegree), 1.6 + 5.2 + std::numbers::pi, 0.03);
   EXPECT_EQ(combine(layer, ZEPH_OVERLAY_ERASE, 0), -1);
+  EXPECT_THAT(map.takeErrors(), HasSubstr("operation"));
   EXPECT_EQ(combine(nullptr, ZEPH_OVERLAY_UNION, 0), -1);
   CVListAdd(&rows, 8);
   EXPECT_EQ(combine(layer, ZEPH_OVERLAY_UNION, 0), -1);

@@ -5,16 +5,31 @@
 
 #include "csys/distance.h"
 #include "csys/spaces.h"
+#include "frame/errors.h"
 #include "geometry/overlay/buffer.h"
 #include "geometry/overlay/overlay.h"
 #include "geometry/relations/containment.h"
 #include "geometry/relations/relations.h"
+#include "messages/features.h"
+#include "messages/runtime.h"
 #include "tables/cursors/object_cursor.h"
 #include "tables/registry/table_record.h"
 #include "zeph/features.h"
 
 namespace zeph {
 namespace {
+
+std::optional<MapObject> overlay(int operation, const MapObject& a, const MapObject& b) {
+  switch (operation) {
+    case ZEPH_OVERLAY_UNION: return ovl_Union(a, b);
+    case ZEPH_OVERLAY_INTERSECTION: return ovl_Intersect(a, b);
+    case ZEPH_OVERLAY_ERASE: return ovl_Erase(a, b);
+    case ZEPH_OVERLAY_CROSSINGS: return ovl_LinearWithArea(a, b, LinearOverlay::Crossings);
+    case ZEPH_OVERLAY_SHARED_RUNS: return ovl_LinearWithArea(a, b, LinearOverlay::SharedRuns);
+    case ZEPH_OVERLAY_ALL_COMMON: return ovl_LinearWithArea(a, b, LinearOverlay::AllCommon);
+    default: return fail(msg::InvalidArgument, "operation");
+  }
+}
 
 struct RowCombiner {
   // By halves, so that a point takes part in a logarithmic number of overlays and not in one for every row.
@@ -67,15 +82,11 @@ std::optional<MapObject> api_BufferObject(const MapObject& object, const CoordSy
 }
 
 std::optional<MapObject> api_OverlayObjects(int operation, const MapObject& a, const MapObject& b) {
-  switch (operation) {
-    case ZEPH_OVERLAY_UNION: return ovl_Union(a, b);
-    case ZEPH_OVERLAY_INTERSECTION: return ovl_Intersect(a, b);
-    case ZEPH_OVERLAY_ERASE: return ovl_Erase(a, b);
-    case ZEPH_OVERLAY_CROSSINGS: return ovl_LinearWithArea(a, b, LinearOverlay::Crossings);
-    case ZEPH_OVERLAY_SHARED_RUNS: return ovl_LinearWithArea(a, b, LinearOverlay::SharedRuns);
-    case ZEPH_OVERLAY_ALL_COMMON: return ovl_LinearWithArea(a, b, LinearOverlay::AllCommon);
-    default: return std::nullopt;
-  }
+  const std::uint64_t errors = err_PushCount();
+  std::optional<MapObject> result = overlay(operation, a, b);
+  // The overlays say nothing of kinds that they do not take.
+  if (!result && err_PushCount() == errors) return fail(msg::FeaturesNotCombinable);
+  return result;
 }
 
 std::optional<bool> api_TestObjects(int operation, const MapObject& a, const MapObject& b) {
@@ -90,7 +101,8 @@ std::optional<bool> api_TestObjects(int operation, const MapObject& a, const Map
 std::optional<MapObject> api_CombineRows(TableRecord& table, std::span<const RowId> rows, int operation,
                                          const std::optional<BufferRequest>& buffer) {
   const bool combinable = operation == ZEPH_OVERLAY_UNION || operation == ZEPH_OVERLAY_INTERSECTION;
-  if (rows.empty() || (rows.size() > 1 && !combinable)) return std::nullopt;
+  if (rows.empty()) return fail(msg::InvalidArgument, "row list");
+  if (rows.size() > 1 && !combinable) return fail(msg::InvalidArgument, "operation");
 
   ObjectCursor cursor;
   if (!cur_BeginObjectScan(cursor, table)) return std::nullopt;

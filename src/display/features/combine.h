@@ -33,7 +33,7 @@ struct BufferRequest {
 [[nodiscard]] std::optional<MapObject> api_BufferObject(const MapObject& object, const CoordSys& system,
                                                         const BufferRequest& request);
 
-// Nothing for a code that is no ZEPH_OVERLAY_ value, and for objects that it does not apply to.
+// Nothing, with an error, for a code that is no ZEPH_OVERLAY_ value and for objects that it does not apply to.
 [[nodiscard]] std::optional<MapObject> api_OverlayObjects(int operation, const MapObject& a, const MapObject& b);
 
 // Nothing for a code that is no ZEPH_TEST_ value.

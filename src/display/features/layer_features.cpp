@@ -1,6 +1,5 @@
 #include "display/features/layer_features.h"
 
-#include <limits>
 #include <vector>
 
 #include "display/labels/label_edits.h"
@@ -20,6 +19,8 @@ namespace zeph {
 namespace {
 
 constexpr std::size_t kMaxFieldText = 255;
+// Numbers are written with all the digits that their binary value has, up to this many.
+constexpr int kFieldNumberDigits = 255;
 
 // What a record asks to be stored.
 struct FeatureEdit {
@@ -73,7 +74,7 @@ std::optional<std::string> api_ReadFieldText(TableRecord& table, RowId row, std:
   if (!value) return std::nullopt;
 
   if (val_IsRealKind(value->kind()) && value->number() != kNoNumber) {
-    return num_GeneralText(value->number(), std::numeric_limits<double>::max_digits10);
+    return num_GeneralText(value->number(), kFieldNumberDigits);
   }
   return std::string(str_Truncate(val_ToText(*value), kMaxFieldText));
 }

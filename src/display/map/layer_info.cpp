@@ -156,8 +156,8 @@ bool api_GetLayerInfo(const Layer& layer, std::uint32_t mask, std::uint8_t extra
   getCounts(store, mask, info);
   if (mask & ZEPH_LAYER_INFO_THEME_COUNT) info.themeCount = layer.themeCounter;
   if (extraMask & ZEPH_LAYER_EXTRA_BOUNDS) {
-    if (!store) return fail(msg::InvalidArgument, "layer");
-    info.bounds = mapf_GetBounds(*store).value_or(Rect32{});
+    if (!layer.table) return fail(msg::InvalidArgument, "layer");
+    info.bounds = store ? mapf_GetBounds(*store).value_or(Rect32{}) : Rect32{};
   }
   return true;
 }

@@ -88,6 +88,27 @@ TEST_F(LayerInfo, ALayerWithoutATableHasNoBoundsAndNoLabels) {
   EXPECT_FALSE(CVGetLayerInfo(map, nullptr, 0, &info));
 }
 
+TEST_F(LayerInfo, TheSecondMaskNamesItsPartsByBitsOneAndTwo) {
+  layer->setFlags(LayerFlags::LabelsAfterLayer, true);
+  const Rect32 bounds{-15'000'000, -8'000'000, 18'000'000, 8'000'000};
+  struct Case {
+    std::uint8_t extra;
+    Rect32 bounds;
+    std::uint32_t flags;
+  };
+  for (const Case& c : {Case{0x1, {}, 0}, Case{0x2, bounds, 0}, Case{0x4, {}, ZEPH_LAYER_FLAG_LABELS_AFTER}}) {
+    info = {};
+    ASSERT_TRUE(CVGetLayerInfoEx(map, layer->handle, 0, c.extra, &info));
+    EXPECT_EQ(std::tuple(info.bounds, info.flags), std::tuple(c.bounds, c.flags)) << int{c.extra};
+  }
+
+  info.flags = 0;
+  ASSERT_TRUE(CVSetLayerInfoEx(map, layer->handle, 0, 0x1, &info));
+  EXPECT_TRUE(has(layer->flags, LayerFlags::LabelsAfterLayer));
+  ASSERT_TRUE(CVSetLayerInfoEx(map, layer->handle, 0, 0x4, &info));
+  EXPECT_FALSE(has(layer->flags, LayerFlags::LabelsAfterLayer));
+}
+
 TEST_F(LayerInfo, ThemesFollowTheZoomRangeAndANewUnitKeepsItsDistances) {
   const Layer& theme = addTheme(*layer, ThemeType::Ranges);
   info.flags = ZEPH_LAYER_FLAG_ZOOM_LAYERING;

@@ -124,7 +124,8 @@ TEST_F(SelectionModel, StoredKindsAndValuesReachTheHostInItsOwnForms) {
   EXPECT_EQ(map.get(layer, 2).type, ZEPH_FEATURE_POLYLINE);
   const ZephTextShape cut = map.get(layer, 3).shape.text;
   EXPECT_EQ(std::tuple(cut.length, cut.angle), std::tuple(256, 45));
-  EXPECT_EQ(takeText(CVLayerGetObjectKeyValue(layer, 1, 1)), "0.10000000000000001");
+  EXPECT_EQ(takeText(CVLayerGetObjectKeyValue(layer, 1, 1)),
+            "0.1000000000000000055511151231257827021181583404541015625");
   EXPECT_EQ(takeText(CVLayerGetObjectKeyValue(layer, 2, 1)), "2.5");
 
   EXPECT_TRUE(pick({5, 9}));
