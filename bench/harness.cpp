@@ -75,13 +75,18 @@ std::pair<double, double> measureInTurns(const Turns& turns) {
   timeRound(turns.ours, turns.prepareOurs);
   timeRound(turns.peer, turns.preparePeer);
 
+  // In each turn the quicker side has more rounds, until it has taken about as long as the other, so that the load of
+  // the same stretch of time falls on both and a short burst weighs on one of many rounds only.
   std::vector<double> ours;
   std::vector<double> peer;
   double total = 0;
-  while (ours.size() < kLeastTurns || (ours.size() < kMostRounds && total < 2 * kEnoughMilliseconds)) {
-    ours.push_back(timeRound(turns.ours, turns.prepareOurs));
-    peer.push_back(timeRound(turns.peer, turns.preparePeer));
-    total += ours.back() + peer.back();
+  for (std::size_t turn = 0; turn < kLeastTurns || (turn < kMostRounds && total < 2 * kEnoughMilliseconds); ++turn) {
+    double oursTaken = ours.emplace_back(timeRound(turns.ours, turns.prepareOurs));
+    double peerTaken = peer.emplace_back(timeRound(turns.peer, turns.preparePeer));
+    const double longest = std::max(oursTaken, peerTaken);
+    while (oursTaken + ours.back() <= longest) oursTaken += ours.emplace_back(timeRound(turns.ours, turns.prepareOurs));
+    while (peerTaken + peer.back() <= longest) peerTaken += peer.emplace_back(timeRound(turns.peer, turns.preparePeer));
+    total += oursTaken + peerTaken;
   }
   return {median(std::move(ours)), median(std::move(peer))};
 }

@@ -19,7 +19,7 @@ const std::string& dataFolder();
 double measure(const std::function<void()>& work, const std::function<void()>& prepare = {});
 
 // The median times of our work and the peer's, in milliseconds, taken in turns after a round of each that is not
-// timed, so that a change in the machine's load falls on both alike.
+// timed, so that a change in the machine's load falls on both alike. The quicker side has several rounds a turn.
 struct Turns {
   std::function<void()> ours;
   std::function<void()> peer;
