@@ -33,35 +33,53 @@ double timeAdding(int count) {
 const Case addGrowth("add-growth", [] { report(timeAdding(100'000), timeAdding(10'000)); });
 
 // Half of the points, whose rows are scattered over the table, with their marks.
-double timeSelecting(int count) {
-  test::HostMap map(1000, 1000);
-  int western = 0;
-  {
-    const test::TestTable table(map.folder / "points", {{"id", ValueKind::Integer}}, {});
-    std::mt19937 random(1);
-    std::uniform_int_distribution<std::int32_t> distance(1'000'000, 9'000'000);
-    std::vector<test::Row> rows(10'000);
-    for (int written = 0; written < count; written += static_cast<int>(rows.size())) {
-      for (test::Row& row : rows) {
-        const bool west = random() % 2 == 0;
-        western += west ? 1 : 0;
-        row.object = obj_NewPoint({west ? -distance(random) : distance(random), distance(random)});
+class Selecting {
+ public:
+  explicit Selecting(int count) {
+    {
+      const test::TestTable table(map_.folder / "points", {{"id", ValueKind::Integer}}, {});
+      std::mt19937 random(1);
+      std::uniform_int_distribution<std::int32_t> distance(1'000'000, 9'000'000);
+      std::vector<test::Row> rows(10'000);
+      for (int written = 0; written < count; written += static_cast<int>(rows.size())) {
+        for (test::Row& row : rows) {
+          const bool west = random() % 2 == 0;
+          western_ += west ? 1 : 0;
+          row.object = obj_NewPoint({west ? -distance(random) : distance(random), distance(random)});
+        }
+        test::appendRows(*table, rows);
       }
-      test::appendRows(*table, rows);
     }
+    layer_ = map_.openLayer(map_.folder / "points");
+    map_.show({-10, -5, 10, 15});
+    CVSetDrawingContexts(map_, map_.context(), map_.context());
   }
-  const ZephLayer layer = map.openLayer(map.folder / "points");
-  map.show({-10, -5, 10, 15});
-  CVSetDrawingContexts(map, map.context(), map.context());
 
-  const double time =
-      measure([&] { CVSelectWithinRect(map, 0, 0, 500, 1000, 0, ZEPH_SELECT_ADD); }, [&] { CVClearSelection(map); });
-  const ZephRowList selected = CVGetLayerSelectionList(map, layer);
-  require(CVListCount(&selected) == western, "the western points are selected");
-  return time;
-}
+  void select() { CVSelectWithinRect(map_, 0, 0, 500, 1000, 0, ZEPH_SELECT_ADD); }
+  void clear() { CVClearSelection(map_); }
 
-const Case selectGrowth("select-growth", [] { report(timeSelecting(1'000'000), timeSelecting(100'000)); });
+  void requireWestern() {
+    const ZephRowList selected = CVGetLayerSelectionList(map_, layer_);
+    require(CVListCount(&selected) == western_, "the western points are selected");
+  }
+
+ private:
+  test::HostMap map_{1000, 1000};
+  int western_ = 0;
+  ZephLayer layer_ = nullptr;
+};
+
+const Case selectGrowth("select-growth", [] {
+  Selecting large(1'000'000);
+  Selecting small(100'000);
+  const auto [ours, peer] = measureInTurns({.ours = [&] { large.select(); },
+                                            .peer = [&] { small.select(); },
+                                            .prepareOurs = [&] { large.clear(); },
+                                            .preparePeer = [&] { small.clear(); }});
+  large.requireWestern();
+  small.requireWestern();
+  report(ours, peer);
+});
 
 }  // namespace
 }  // namespace zeph::bench

@@ -40,22 +40,55 @@ Case::Case(const char* name, void (*run)()) { cases()[name] = run; }
 
 const std::string& dataFolder() { return data; }
 
-double measure(const std::function<void()>& work, const std::function<void()>& prepare) {
-  constexpr std::size_t kLeastRounds = 3;
-  constexpr std::size_t kMostRounds = 15;
-  constexpr double kEnoughMilliseconds = 1500;
+namespace {
 
+constexpr std::size_t kLeastRounds = 3;
+constexpr std::size_t kMostRounds = 15;
+constexpr double kEnoughMilliseconds = 1500;
+constexpr std::size_t kLeastTurns = 5;
+
+double timeRound(const std::function<void()>& work, const std::function<void()>& prepare) {
+  if (prepare) prepare();
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+double measure(const std::function<void()>& work, const std::function<void()>& prepare) {
   std::vector<double> times;
   double total = 0;
   while (times.size() < kLeastRounds || (times.size() < kMostRounds && total < kEnoughMilliseconds)) {
-    if (prepare) prepare();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(timeRound(work, prepare));
     total += times.back();
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return median(std::move(times));
+}
+
+std::pair<double, double> measureInTurns(const Turns& turns) {
+  timeRound(turns.ours, turns.prepareOurs);
+  timeRound(turns.peer, turns.preparePeer);
+
+  // In each turn the quicker side has more rounds, until it has taken about as long as the other, so that the load of
+  // the same stretch of time falls on both and a short burst weighs on one of many rounds only.
+  std::vector<double> ours;
+  std::vector<double> peer;
+  double total = 0;
+  for (std::size_t turn = 0; turn < kLeastTurns || (turn < kMostRounds && total < 2 * kEnoughMilliseconds); ++turn) {
+    double oursTaken = ours.emplace_back(timeRound(turns.ours, turns.prepareOurs));
+    double peerTaken = peer.emplace_back(timeRound(turns.peer, turns.preparePeer));
+    const double longest = std::max(oursTaken, peerTaken);
+    while (oursTaken + ours.back() <= longest) oursTaken += ours.emplace_back(timeRound(turns.ours, turns.prepareOurs));
+    while (peerTaken + peer.back() <= longest) peerTaken += peer.emplace_back(timeRound(turns.peer, turns.preparePeer));
+    total += oursTaken + peerTaken;
+  }
+  return {median(std::move(ours)), median(std::move(peer))};
 }
 
 void report(double ours, double peer, const std::string& variant) {

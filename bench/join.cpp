@@ -23,24 +23,45 @@ std::vector<test::Row> shuffledKeys(int count, std::mt19937& random) {
   return rows;
 }
 
-double timeJoin(int count) {
-  const test::TempFolder folder;
-  std::mt19937 random(1);
-  const std::vector<ColumnDef> columns = {{"k", ValueKind::Integer}};
-  const test::TestTable a(folder / "a", columns, shuffledKeys(count, random), std::nullopt);
-  const test::TestTable b(folder / "b", columns, shuffledKeys(count, random), std::nullopt);
-  require(cmd_RunStatementText("create view v as select * from a, b where a.k = b.k"), "the view is created");
+// Two tables whose keys run from 0 to `count`, each in another order, and the view that joins them.
+class Joined {
+ public:
+  Joined(int count, const std::string& name)
+      : count_(count),
+        first_(folder_ / (name + "_a"), kColumns, shuffledKeys(count, random_), std::nullopt),
+        second_(folder_ / (name + "_b"), kColumns, shuffledKeys(count, random_), std::nullopt) {
+    const std::string a = name + "_a";
+    const std::string b = name + "_b";
+    const std::string create =
+        "create view " + name + " as select * from " + a + ", " + b + " where " + a + ".k = " + b + ".k";
+    require(cmd_RunStatementText(create), "the view is created");
+    view_ = tab_FindByName(name);
+  }
 
-  TableRecord& view = *tab_FindByName("v");
-  return measure([&] {
-    const TableLock lock(view);
+  void scan() const {
+    const TableLock lock(*view_);
     int found = 0;
-    for (qry_StartScan(view); qry_FetchNext(view);) ++found;
-    require(found == count, "every row finds its one partner");
-  });
-}
+    for (qry_StartScan(*view_); qry_FetchNext(*view_);) ++found;
+    require(found == count_, "every row finds its one partner");
+  }
 
-const Case joinGrowth("join-growth", [] { report(timeJoin(100'000), timeJoin(10'000)); });
+ private:
+  inline static const std::vector<ColumnDef> kColumns = {{"k", ValueKind::Integer}};
+
+  int count_;
+  std::mt19937 random_{1};
+  test::TempFolder folder_;
+  test::TestTable first_;
+  test::TestTable second_;
+  TableRef view_;
+};
+
+const Case joinGrowth("join-growth", [] {
+  const Joined large(100'000, "large");
+  const Joined small(10'000, "small");
+  const auto [ours, peer] = measureInTurns({.ours = [&] { large.scan(); }, .peer = [&] { small.scan(); }});
+  report(ours, peer);
+});
 
 }  // namespace
 }  // namespace zeph::bench

@@ -100,27 +100,27 @@ double timeInserts(const std::vector<Point32>& points) {
   return time;
 }
 
-template <class Index>
-double timeWindows(const std::vector<Point32>& corners, Hits& hits) {
-  Index index;
-  index.create();
-  index.insert(randomPoints(kPoints, kExtent));
-  return measure([&] { hits = index.search(corners, kWindowSide); });
-}
-
 const Case inserts("rtree-insert", [] {
   const auto points = randomPoints(kPoints, kExtent);
   report(timeInserts<Ours>(points), timeInserts<Peer>(points));
 });
 
 const Case windows("rtree-window", [] {
+  const auto points = randomPoints(kPoints, kExtent);
   const auto corners = randomPoints(10'000, kExtent - kWindowSide);
+  Ours ours;
+  Peer peer;
+  ours.create();
+  ours.insert(points);
+  peer.create();
+  peer.insert(points);
+
   Hits ourHits;
   Hits peerHits;
-  const double ours = timeWindows<Ours>(corners, ourHits);
-  const double peer = timeWindows<Peer>(corners, peerHits);
+  const auto [ourTime, peerTime] = measureInTurns({.ours = [&] { ourHits = ours.search(corners, kWindowSide); },
+                                                   .peer = [&] { peerHits = peer.search(corners, kWindowSide); }});
   require(ourHits == peerHits, "both find the same points");
-  report(ours, peer);
+  report(ourTime, peerTime);
 });
 
 }  // namespace

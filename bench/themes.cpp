@@ -1,5 +1,6 @@
 // How the work of making a theme grows with its table.
 #include <array>
+#include <memory>
 #include <random>
 
 #include "display/map/map_list.h"
@@ -16,26 +17,23 @@ constexpr std::array kMethods = {"equal-count", "equal-width", "natural-breaks",
 // Skewed, as populations and incomes are.
 double randomAmount(std::mt19937& random) { return std::lognormal_distribution(10.0, 0.6)(random); }
 
-std::array<double, kMethods.size()> timeRanges(int rowCount) {
+std::unique_ptr<ThemeBase> rangeBase(int rowCount) {
   std::mt19937 random(1);
-  ThemeBase base({{"amount", ValueKind::Float}}, test::rowsOfSquares({{1}}));
+  auto base =
+      std::make_unique<ThemeBase>(std::vector<ColumnDef>{{"amount", ValueKind::Float}}, test::rowsOfSquares({{1}}));
   constexpr int kBatch = 10'000;
   for (int done = 0; done < rowCount; done += kBatch) {
     std::vector<test::Row> rows(kBatch);
     for (test::Row& row : rows) row.cells = {randomAmount(random)};
-    test::appendRows(*base.table, rows);
+    test::appendRows(*base->table, rows);
   }
+  return base;
+}
 
-  std::array<double, kMethods.size()> times{};
-  for (std::size_t i = 0; i < times.size(); ++i) {
-    ThemeRecord record{};
-    times[i] = measure([&] { record = base.computed(test::rangeRecord(static_cast<int>(i) + 1, 8)); });
-    std::int64_t counted = 0;
-    for (int entry = 1; entry <= record.as.ranges.lastEntry; ++entry)
-      counted += record.as.ranges.entries[entry].rowCount;
-    require(counted == rowCount + 1, "the ranges hold every row");
-  }
-  return times;
+void requireEveryRow(const ThemeRecord& record, int rowCount) {
+  std::int64_t counted = 0;
+  for (int entry = 1; entry <= record.as.ranges.lastEntry; ++entry) counted += record.as.ranges.entries[entry].rowCount;
+  require(counted == rowCount + 1, "the ranges hold every row");
 }
 
 double timeCharts(int rowCount) {
@@ -57,9 +55,20 @@ double timeCharts(int rowCount) {
 }
 
 const Case ranges("ranges-growth", [] {
-  const auto large = timeRanges(1'000'000);
-  const auto small = timeRanges(100'000);
-  for (std::size_t i = 0; i < kMethods.size(); ++i) report(large[i], small[i], kMethods[i]);
+  constexpr int kLarge = 1'000'000;
+  constexpr int kSmall = 100'000;
+  const auto large = rangeBase(kLarge);
+  const auto small = rangeBase(kSmall);
+  for (std::size_t i = 0; i < kMethods.size(); ++i) {
+    const ThemeRecord asked = test::rangeRecord(static_cast<int>(i) + 1, 8);
+    ThemeRecord ofLarge{};
+    ThemeRecord ofSmall{};
+    const auto [ours, peer] = measureInTurns(
+        {.ours = [&] { ofLarge = large->computed(asked); }, .peer = [&] { ofSmall = small->computed(asked); }});
+    requireEveryRow(ofLarge, kLarge);
+    requireEveryRow(ofSmall, kSmall);
+    report(ours, peer, kMethods[i]);
+  }
 });
 
 const Case charts("charts-growth", [] { report(timeCharts(100'000), timeCharts(10'000)); });

@@ -7,6 +7,7 @@
 #include "messages/themes.h"
 #include "support/themes.h"
 #include "themes/entries/lookup.h"
+#include "themes/ranges/number_sort.h"
 #include "themes/ranges/theme_ranges.h"
 
 namespace zeph::test {
@@ -94,6 +95,31 @@ TEST(RangeBreaks, NaturalOnesAreMoreUniformThanEqualCounts) {
     const int count = 2 + round % 7;
     EXPECT_LT(scatterOf(data, breaksOf(data, {RangeMethod::NaturalBreaks, 1}, count)),
               scatterOf(data, breaksOf(data, {RangeMethod::EqualCount, 1}, count)));
+  }
+}
+
+// Long enough lists go by their digits; the signs, exponents and repeats are where such a sort goes wrong.
+TEST(RangeNumbers, SortAsAComparisonWould) {
+  std::mt19937 random(1);
+  const auto mixed = [&](std::size_t count) {
+    std::uniform_int_distribution<int> exponent(-1080, 1030);
+    Numbers numbers(count);
+    for (double& number : numbers) {
+      number = std::ldexp(std::uniform_real_distribution(-1.0, 1.0)(random), exponent(random));
+      if (random() % 8 == 0) number = static_cast<double>(random() % 5) - 2;  // repeats, and 0
+      if (random() % 64 == 0) number = -0.0;
+    }
+    return numbers;
+  };
+  Numbers positive(20'000);
+  for (double& number : positive) number = std::lognormal_distribution(10.0, 0.6)(random);
+
+  for (Numbers numbers : {mixed(10), mixed(5'000), mixed(100'000), positive, Numbers(9'000, 7.5)}) {
+    Numbers expected = numbers;
+    std::ranges::sort(expected);
+    rng_SortNumbers(numbers);
+    ASSERT_EQ(numbers, expected);
+    EXPECT_TRUE(std::ranges::is_sorted(numbers, {}, [](double n) { return !std::signbit(n); }));  // -0 before 0
   }
 }
 

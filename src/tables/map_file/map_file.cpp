@@ -120,23 +120,28 @@ std::optional<ChainHeader> blk_ReadChained(const MapFile& file, BlockBuffer& buf
   return decodeChainHeader(file, buffer.bytes, type);
 }
 
+std::optional<ByteSpan> blk_View(const MapFile& file, BlockBuffer& buffer, std::uint32_t position) {
+  if (holdsBlock(file, buffer, position)) return buffer.bytes;
+
+  buffer.position = 0;
+  if (!isBlock(file, position)) return mapf_FailDamaged(file);
+  buffer.bytes.resize(file.blockSize);
+  const ByteSpan block = file.blocks.readInPlace(position, buffer.bytes);
+  if (block.empty()) return mapf_FailDamaged(file);
+  if (block.data() == buffer.bytes.data()) {
+    buffer.position = position;
+    buffer.generation = file.blocks.generation();
+  }
+  return block;
+}
+
 std::optional<ChainedBlock> blk_ViewChained(const MapFile& file, BlockBuffer& buffer, std::uint32_t position,
                                             BlockType type) {
-  ByteSpan block = buffer.bytes;
-  if (!holdsBlock(file, buffer, position)) {
-    buffer.position = 0;
-    if (!isBlock(file, position)) return mapf_FailDamaged(file);
-    buffer.bytes.resize(file.blockSize);
-    block = file.blocks.readInPlace(position, buffer.bytes);
-    if (block.empty()) return mapf_FailDamaged(file);
-    if (block.data() == buffer.bytes.data()) {
-      buffer.position = position;
-      buffer.generation = file.blocks.generation();
-    }
-  }
-  const auto header = decodeChainHeader(file, block, type);
+  const std::optional<ByteSpan> block = blk_View(file, buffer, position);
+  if (!block) return std::nullopt;
+  const auto header = decodeChainHeader(file, *block, type);
   if (!header) return std::nullopt;
-  return ChainedBlock{*header, block};
+  return ChainedBlock{*header, *block};
 }
 
 bool blk_WriteChained(MapFile& file, BlockBuffer& buffer, std::uint32_t position, ChainHeader header) {

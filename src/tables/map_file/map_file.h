@@ -98,6 +98,10 @@ struct ChainHeader {
 [[nodiscard]] std::optional<ChainHeader> blk_ReadChained(const MapFile& file, BlockBuffer& buffer,
                                                          std::uint32_t position, BlockType type);
 
+// A block read where it can be left in place: the bytes lie in the buffer, or in the file layer's cache until the next
+// read of any file.
+[[nodiscard]] std::optional<ByteSpan> blk_View(const MapFile& file, BlockBuffer& buffer, std::uint32_t position);
+
 // A chained block read where it can be left in place, so that a long chain is walked without copying it.
 struct ChainedBlock {
   ChainHeader header;

@@ -91,12 +91,15 @@ std::optional<std::uint32_t> rtree_FindRecord(const MapFile& file, RTreeReadCurs
   const auto position = mapf_IdGet(file, rowId);
   if (!position || *position == 0) return position;
 
+  // Only the leaf's header and the one record are wanted, so the block stays where it lies: rows taken one by one
+  // reach their leaves in no order, and copying each whole block costs more than the rest.
   const std::uint32_t offset = *position % file.blockSize;
-  if (!blk_Read(file, cursor.block, *position - offset)) return std::nullopt;
-  const auto leaf = rtree_DecodeLeaf(file, cursor.block);
+  const std::optional<ByteSpan> block = blk_View(file, cursor.block, *position - offset);
+  if (!block) return std::nullopt;
+  const auto leaf = rtree_DecodeLeaf(file, *block);
   if (!leaf) return std::nullopt;
 
-  const ByteSpan bytes = rtree_RecordAt(file, cursor.block, *leaf, offset);
+  const ByteSpan bytes = rtree_RecordAt(file, *block, *leaf, offset);
   if (bytes.empty() || !mapf_IsKnownRecordCode(bytes[0]) || rtree_RowWord(bytes) != static_cast<std::uint32_t>(rowId)) {
     return 0;
   }

@@ -36,8 +36,8 @@ bool rtree_WriteNode(MapFile& file, BlockBuffer& buffer, const RTreeNode& node, 
   return blk_Write(file, buffer, position);
 }
 
-std::optional<LeafHeader> rtree_DecodeLeaf(const MapFile& file, const BlockBuffer& buffer) {
-  ByteReader in(buffer.bytes);
+std::optional<LeafHeader> rtree_DecodeLeaf(const MapFile& file, ByteSpan block) {
+  ByteReader in(block);
   const auto type = static_cast<BlockType>(in.u16());
   const LeafHeader leaf{.used = in.u16(), .base = in.point32(), .coords = {in.u32(), in.u32()}};
   if (type != BlockType::Objects || leaf.used > in.remaining()) return mapf_FailDamaged(file);

@@ -34,17 +34,24 @@ struct LeafHeader {
   std::uint32_t end() const { return kSize + used; }
 };
 
+[[nodiscard]] std::optional<LeafHeader> rtree_DecodeLeaf(const MapFile& file, ByteSpan block);
 // Of the block in the buffer.
-[[nodiscard]] std::optional<LeafHeader> rtree_DecodeLeaf(const MapFile& file, const BlockBuffer& buffer);
+[[nodiscard]] inline std::optional<LeafHeader> rtree_DecodeLeaf(const MapFile& file, const BlockBuffer& buffer) {
+  return rtree_DecodeLeaf(file, ByteSpan(buffer.bytes));
+}
 [[nodiscard]] bool rtree_WriteLeaf(MapFile& file, BlockBuffer& buffer, const LeafHeader& leaf, std::uint32_t position);
 
 // The bytes of the record at an offset in the block; none when it does not lie among the block's records.
-[[nodiscard]] inline ByteSpan rtree_RecordAt(const MapFile& file, const BlockBuffer& buffer, const LeafHeader& leaf,
+[[nodiscard]] inline ByteSpan rtree_RecordAt(const MapFile& file, ByteSpan block, const LeafHeader& leaf,
                                              std::uint32_t offset) {
   if (offset < LeafHeader::kSize || offset >= leaf.end()) return {};
-  const std::uint32_t length = file.recordLengths.of(buffer.bytes[offset]);
+  const std::uint32_t length = file.recordLengths.of(block[offset]);
   if (length < kRecordHeaderSize || offset + length > leaf.end()) return {};
-  return ByteSpan(buffer.bytes).subspan(offset, length);
+  return block.subspan(offset, length);
+}
+[[nodiscard]] inline ByteSpan rtree_RecordAt(const MapFile& file, const BlockBuffer& buffer, const LeafHeader& leaf,
+                                             std::uint32_t offset) {
+  return rtree_RecordAt(file, ByteSpan(buffer.bytes), leaf, offset);
 }
 
 inline std::uint32_t rtree_RowWord(ByteSpan record) { return ByteReader(record.subspan(kRecordRowAt)).u32(); }

@@ -6,6 +6,7 @@
 #include "messages/themes.h"
 #include "themes/entries/lookup.h"
 #include "themes/entries/rows.h"
+#include "themes/ranges/number_sort.h"
 
 namespace zeph {
 namespace {
@@ -66,7 +67,7 @@ std::optional<RangeData> thm_ReadRangeData(const ThemePart& part, const Compiled
   if (!walked) return std::nullopt;
 
   if (weight.missing()) {
-    std::sort(data.values.begin(), data.values.end());
+    rng_SortNumbers(data.values);
   } else {
     sortWithWeights(data);
   }
