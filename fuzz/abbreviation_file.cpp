@@ -1,5 +1,7 @@
 // The input is the lines of an abbreviation file; a few street names are rewritten with what it gives.
-#include <ranges>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "geodata/find/abbreviations.h"
 #include "support/fuzz.h"
@@ -8,7 +10,11 @@ namespace zeph {
 
 void fuzz(ByteSpan input) {
   std::vector<std::string> lines;
-  for (const auto line : std::views::split(asText(input), '\n')) lines.emplace_back(line.begin(), line.end());
+  std::string_view rest = asText(input);
+  for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+    lines.emplace_back(rest.substr(0, end));
+  }
+  lines.emplace_back(rest);
   const std::optional<AbbreviationTable> table = find_ParseAbbreviations(lines);
   if (!table) return;
   for (std::string text :
