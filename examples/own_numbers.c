@@ -1,56 +1,26 @@
-/* A host's own numbers on a map of the world, in the two ways Zeph has: rows bound to a table, and a table of the host's
- * own, in a dBASE file, joined to the map table by a view. It draws the second as a theme.
+/* A host's own numbers on a map of the world, in the two ways Zeph has: rows bound to a table, and a table of the
+ * host's own, in a dBASE file, joined to the map table by a view. It draws the second as a theme.
  *
  *   zeph_own_numbers DATA_FOLDER OUTPUT_FOLDER
  *
- * It makes its tables in the second folder, and the picture own-numbers.png. */
+ * It makes its tables in the second folder, and the picture own-numbers.png (people_view.c). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <zeph/zeph.h>
 
+#include "people.h"
 #include "shapes.h"
 
-enum { WIDTH = 1000, HEIGHT = 450 };
-
-/* People in millions, about 2020: approximate, typed in for the example. Do not cite them. */
-static const struct {
-  const char* name;
-  double people;
-} PEOPLE[] = {
-    {"China", 1411},      {"India", 1380},        {"United States of America", 331},
-    {"Indonesia", 274},   {"Pakistan", 221},      {"Brazil", 213},
-    {"Nigeria", 206},     {"Bangladesh", 165},    {"Russia", 146},
-    {"Mexico", 129},      {"Japan", 126},         {"Ethiopia", 115},
-    {"Philippines", 110}, {"Egypt", 102},         {"Vietnam", 97},
-    {"Dem. Rep. Congo", 90}, {"Turkey", 84},      {"Iran", 84},
-    {"Germany", 83},      {"Thailand", 70},       {"United Kingdom", 67},
-    {"France", 67},       {"Italy", 60},          {"Tanzania", 60},
-    {"South Africa", 59}, {"Myanmar", 54},        {"Kenya", 54},
-    {"South Korea", 52},  {"Colombia", 51},       {"Spain", 47},
-    {"Uganda", 46},       {"Argentina", 45},      {"Algeria", 44},
-    {"Sudan", 44},        {"Ukraine", 44},        {"Iraq", 40},
-    {"Afghanistan", 39},  {"Poland", 38},         {"Canada", 38},
-    {"Morocco", 37},      {"Saudi Arabia", 35},   {"Uzbekistan", 34},
-    {"Peru", 33},         {"Angola", 33},         {"Malaysia", 32},
-    {"Mozambique", 31},   {"Ghana", 31},          {"Yemen", 30},
-    {"Nepal", 29},        {"Venezuela", 28},      {"Australia", 26}};
-enum { COUNTRIES = sizeof PEOPLE / sizeof PEOPLE[0] };
-
 /* The ids under which the map knows the columns that it themes. */
-enum { NAME = 1, BOUND_PEOPLE, VIEW_PEOPLE };
+enum { NAME = 1, BOUND_PEOPLE };
 
 static const char* outputFolder;
 
-static const char* pathOf(const char* name) {
+const char* pathOf(const char* name) {
   static char path[4096];
   snprintf(path, sizeof path, "%s/%s", outputFolder, name);
   return path;
-}
-
-static void writeFile(const char* name, const char* text) {
-  FILE* file = fopen(pathOf(name), "w");
-  check(file && fputs(text, file) >= 0 && fclose(file) == 0, NULL);
 }
 
 static int columnCount(const char* alias) {
@@ -127,117 +97,6 @@ static void openCopy(void) {
   CVCloseTable(alias);
 }
 
-/* ---- The second way: a dBASE file of the host's, and a view that joins it to the countries */
-
-static void writePeople(void) {
-  enum { NAME_WIDTH = 40, PEOPLE_WIDTH = 10, RECORD = 1 + NAME_WIDTH + PEOPLE_WIDTH, HEADER = 32 + 2 * 32 + 1 };
-  FILE* file = fopen(pathOf("people.dbf"), "wb");
-  check(file != NULL, NULL);
-
-  /* Shown in docs/own-numbers.md. */
-  /* A dBASE III file: a header, a descriptor for each field, 0x0D, the records, 0x1A. Numbers are little-endian. */
-  const unsigned char header[32] = {3, 126, 1, 1, COUNTRIES, 0, 0, 0, HEADER & 0xFF, HEADER >> 8, RECORD, 0};
-  const unsigned char name[32] = {'N', 'A', 'M', 'E', [11] = 'C', [16] = NAME_WIDTH};
-  const unsigned char people[32] = {'P', 'E', 'O', 'P', 'L', 'E', [11] = 'N', [16] = PEOPLE_WIDTH, [17] = 1};
-  fwrite(header, 1, 32, file);
-  fwrite(name, 1, 32, file);
-  fwrite(people, 1, 32, file);
-  fputc(0x0D, file);
-  for (int i = 0; i < COUNTRIES; i++) {
-    fprintf(file, " %-*s%*.1f", NAME_WIDTH, PEOPLE[i].name, PEOPLE_WIDTH, PEOPLE[i].people);
-  }
-  fputc(0x1A, file);
-  /* End of what docs/own-numbers.md shows. */
-  check(fclose(file) == 0, NULL);
-
-  writeFile("people.TAB",
-            "!table\n"
-            "!version 300\n"
-            "!charset WindowsLatin1\n"
-            "\n"
-            "Definition Table\n"
-            "  Type DBF charset \"WindowsLatin1\"\n"
-            "  Fields 2\n"
-            "    NAME char (40) ;\n"
-            "    PEOPLE decimal (10, 1) ;\n");
-  writeFile("world_people.TAB",
-            "!table\n"
-            "!version 300\n"
-            "Open Table \"people\" Hide\n"
-            "Open Table \"world\" Hide\n"
-            "Create View v As Select NAME, PEOPLE From people, world Where people.NAME = world.GEONAME\n");
-}
-
-static void addLegend(ZephMap map, ZephLayer theme, ZephContext context) {
-  ZephLegendInfo legend;
-  check(CVGetLegendInfo(map, theme, 0, 0, &legend), map);
-  strcpy(legend.title, "People");
-  strcpy(legend.subtitle, "millions, from people.dbf");
-  legend.titleFont.styleBits = ZEPH_FONT_BOLD;
-  legend.titleFont.size = 11;
-  legend.subtitleFont.size = legend.rowFont.size = 9;
-  legend.showCounts = 0; /* the rows without a number count in none */
-  legend.rows[0].shown = 1;
-  strcpy(legend.rows[0].text, "not in the file");
-  CVDrawLegend(map, context, context, 20, HEIGHT - 170, theme, &legend);
-}
-
-/* Shows the view as a theme of five ranges, and draws it. */
-static void drawView(ZephMap map) {
-  static const uint32_t colours[] = {0xF2F0EA, 0xFDE6B8, 0xF7BD7E, 0xE98A5B, 0xC75B4A, 0x8C2F39};
-  char view[ZEPH_ALIAS_SIZE];
-  check(CVOpenTable(pathOf("world_people.TAB"), view, sizeof view), NULL);
-
-  /* Shown in docs/own-numbers.md. */
-  ZephTableInfo info;
-  check(CVGetTableInfo("people", ZEPH_TABLE_INFO_ROW_COUNT, &info), NULL);
-  printf("people.dbf: %u rows\n", info.rowCount); /* 51 */
-  check(CVGetTableInfo(view, ZEPH_TABLE_INFO_ROW_COUNT, &info), NULL);
-  printf("%s: %u rows\n", view, info.rowCount); /* 177, those of world, the last table */
-
-  ZephLayer countries;
-  check(CVAddLayer(map, view, &countries, 0), map);
-  CVCloseTable(view); /* the layer holds it, and the view its tables */
-
-  /* The view's columns count from 1: NAME, PEOPLE. */
-  ZephGeoTable geotable = CVgeotable_New();
-  CVgeotable_SetTableName(geotable, view);
-  check(CVAddCVDataColumn(map, VIEW_PEOPLE, geotable, 2, "people", 0), map);
-  CVgeotable_Free(geotable);
-
-  ZephThemeRecord record = {.type = ZEPH_THEME_RANGES, .columns = {VIEW_PEOPLE}, .fromTable = 1};
-  record.as.ranges.method = ZEPH_RANGES_NATURAL_BREAKS;
-  record.as.ranges.lastEntry = 5;
-  check(CVComputeThemeInfo(map, countries, &record), map);
-  /* End of what docs/own-numbers.md shows. */
-  for (int i = 0; i <= record.as.ranges.lastEntry; i++) {
-    record.as.ranges.entries[i].brush = (ZephBrush){.pattern = ZEPH_BRUSH_SOLID, .foreColour = colours[i]};
-    record.as.ranges.entries[i].borderPen = (ZephPen){.style = ZEPH_PEN_SOLID, .width = 1, .colour = 0x8A8E86};
-  }
-  ZephLayer theme;
-  check(CVCreateTheme(map, countries, &record, &theme), map);
-
-  ZephCSysParamBlock params = {.units = ZEPH_UNIT_KILOMETRE};
-  CVInitDefaultDatumInfo(&params.surface.datum);
-  const ZephMapView robinson = {.display = {.projection = ZEPH_PROJ_ROBINSON, .params = params},
-                                .rect = {-17000, -6500, 17000, 8700}};
-  check(CVSetMapView(map, &robinson, ZEPH_VIEW_DISPLAY_SYSTEM), map);
-  check(CVSetMapView(map, &robinson, ZEPH_VIEW_RECT), map);
-
-  const ZephNumberFormat plain = {0, 1, 3, ".", ",", 1};
-  CVInitDrawParams(map, 1, &plain, NULL);
-  ZephBitmap bitmap = zeph_bitmap_create(WIDTH, HEIGHT, ZEPH_BITMAP_TRUE_COLOUR);
-  ZephContext context = zeph_context_create(bitmap);
-  zeph_context_clear(context, 0xFFFFFF);
-  CVDrawMap(map, context, context, 0, 0, NULL, ZEPH_DRAW_ALL, 1);
-  addLegend(map, theme, context);
-  check(!CVHasErrors(map), map);
-  check(CVExportMapLeadTools(map, bitmap, NULL, pathOf("own-numbers.png"), ZEPH_IMAGE_PNG, 0), map);
-  zeph_context_free(context);
-  zeph_bitmap_free(bitmap);
-  puts(pathOf("own-numbers.png"));
-}
-
 int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: %s DATA_FOLDER OUTPUT_FOLDER\n", argv[0]);
@@ -245,7 +104,7 @@ int main(int argc, char** argv) {
   }
   outputFolder = argv[2];
 
-  ZephMap map = CVCreateMap(WIDTH, HEIGHT);
+  ZephMap map = CVCreateMap(MAP_WIDTH, MAP_HEIGHT);
   ZephGeoTable world = makeWorld(map, argv[1]);
   writePeople();
   drawView(map);

@@ -229,7 +229,6 @@ TEST_F(Themes, RefuseFieldsThatAreOutOfRange) {
   EXPECT_EQ(map.layers().size(), 1);
 }
 
-
 // A row of a join that has no partner has no values. It is drawn in its own style, and the objects after it still are.
 TEST(ThemesOfViews, DrawTheRowsOfAJoinThatHaveNoPartnerInTheirOwnStyle) {
   constexpr Rgb kBlue = 0x0000FF;
