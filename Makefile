@@ -23,11 +23,12 @@ all:
 	$(call build,dev)
 
 demo:
-	$(call build,dev,zeph_demo zeph_short_host)
+	$(call build,dev,zeph_demo zeph_short_host zeph_own_numbers)
 	@mkdir -p build/demo
 	@build/dev/bin/zeph_demo examples/data build/demo
 	@build/dev/bin/zeph_short_host build/demo/countries.TAB build/demo/short-host.png
 	@echo build/demo/short-host.png
+	@build/dev/bin/zeph_own_numbers examples/data build/demo
 
 test:
 	$(call run_tests,dev)

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include "messages/themes.h"
 #include "support/themes.h"
+#include "tables/definition/statements.h"
+#include "tables/registry/registry.h"
 
 namespace zeph::test {
 namespace {
@@ -223,6 +227,41 @@ TEST_F(Themes, RefuseFieldsThatAreOutOfRange) {
   EXPECT_FALSE(CVCreateTheme(map, layer.handle, &record, nullptr));
   EXPECT_FALSE(CVComputeThemeInfo(map, layer.handle, &record));
   EXPECT_EQ(map.layers().size(), 1);
+}
+
+// A row of a join that has no partner has no values. It is drawn in its own style, and the objects after it still are.
+TEST(ThemesOfViews, DrawTheRowsOfAJoinThatHaveNoPartnerInTheirOwnStyle) {
+  constexpr Rgb kBlue = 0x0000FF;
+  TempFolder folder;
+  const TestTable areas(folder / "areas", {{"name", ValueKind::Text, 8}}, rowsOfSquares({{"a"}, {"b"}, {"c"}, {"d"}}));
+  const TestTable sizes(folder / "sizes", {{"name", ValueKind::Text, 8}, {"n", ValueKind::Integer}},
+                        {{{"c", 5}}, {{"a", 7}}}, std::nullopt);
+  ASSERT_TRUE(cmd_RunStatementText("Create View v As Select n From sizes, areas Where sizes.name = areas.name"))
+      << err_GetText();
+  const TableRef view = tab_FindByName("v");
+  const TestMap map(400, 100);
+  const Layer& layer = map.add(*view);
+
+  ZephGeoTable geotable = CVgeotable_New();
+  CVgeotable_SetTableName(geotable, "v");
+  ASSERT_TRUE(CVAddCVDataColumn(map, 1, geotable, 1, "n", 0));
+  CVgeotable_Free(geotable);
+  ThemeRecord record = themeRecord(ZEPH_THEME_VALUES);
+  ASSERT_TRUE(CVComputeThemeInfo(map, layer.handle, &record));
+  ASSERT_EQ(record.as.values.lastEntry, 2);
+  for (ZephThemeValue& entry : std::span(record.as.values.entries + 1, 2)) {
+    entry.brush = {.pattern = ZEPH_BRUSH_SOLID, .foreColour = std::string_view(entry.value) == "5" ? kRed : kBlue};
+  }
+  ASSERT_TRUE(CVCreateTheme(map, layer.handle, &record, nullptr));
+
+  const Bitmap& picture = map.draw();
+  std::vector<Rgb> colours;
+  for (const double x : {0.5, 1.5, 2.5, 3.5}) {
+    const Point32 pixel = rect_PointDTo32(map.toWindow({x, 0.5}));
+    colours.push_back(picture.pixel(pixel.x, pixel.y));
+  }
+  EXPECT_THAT(colours, ElementsAre(kBlue, kWhite, kRed, kWhite));
+  EXPECT_FALSE(CVHasErrors(map));
 }
 
 }  // namespace

@@ -1,14 +1,27 @@
 #include "display/drawing/layer_painter.h"
 
+#include <span>
+
 #include "display/drawing/dot_density.h"
 #include "display/drawing/draw_object.h"
 #include "display/map/layer_list.h"
+#include "frame/errors.h"
 #include "tables/cursors/row_cursor.h"
 
 namespace zeph {
 namespace {
 
 RowId rowOf(const MapObject& object) { return static_cast<RowId>(object.user); }
+
+enum class RowFound : std::uint8_t { Yes, WithoutValues, Failed };
+
+// A row of a join whose partner is missing reads nothing, and says nothing: it has no values, like a row whose values
+// are null, and is drawn as such. Only a read that failed ends the drawing.
+RowFound gotoRow(TableRecord& table, RowId row) {
+  const std::uint64_t pushes = err_PushCount();
+  if (cur_GotoRow(table, row)) return RowFound::Yes;
+  return err_PushCount() == pushes ? RowFound::WithoutValues : RowFound::Failed;
+}
 
 }  // namespace
 
@@ -45,10 +58,11 @@ LayerPainter::Choice LayerPainter::chooseStyle(const MapObject& object) {
 }
 
 LayerPainter::Choice LayerPainter::applyThemes(const MapObject& object) {
-  if (!cur_GotoRow(*layer_.table, rowOf(object))) return Choice::Failed;
+  const RowFound found = gotoRow(*layer_.table, rowOf(object));
+  if (found == RowFound::Failed) return Choice::Failed;
 
   bool styled = false;
-  for (const Layer* layer : themes_) {
+  for (const Layer* layer : found == RowFound::Yes ? std::span(themes_) : std::span<Layer*>()) {
     if (const auto value = layer->theme->valueForRow(rowOf(object))) {
       layer->theme->applyEntryStyles(object, *value, style_);
       styled = true;
@@ -72,7 +86,8 @@ bool LayerPainter::draw(const MapObject& object) {
 }
 
 bool LayerPainter::drawDots(const MapObject& object) {
-  if (!cur_GotoRow(*layer_.table, rowOf(object))) return false;
+  const RowFound found = gotoRow(*layer_.table, rowOf(object));
+  if (found != RowFound::Yes) return found == RowFound::WithoutValues;
   if (const auto value = layer_.theme->valueForRow(rowOf(object))) {
     const DotStyle dots = layer_.theme->dotStyle();
     draw_DotDensity(layer_.map.draw, object, layer_.converter, draw_DotCount(object, *value, dots), dots);
