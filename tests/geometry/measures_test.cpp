@@ -82,13 +82,9 @@ TEST(Measures, RingsOfTheCountriesMatchProj) {
   const CoordSys lonLat = csys_InitDefaultLonLat();
   for (const std::string& file : files) {
     for (const DataFeature& country : readMapData(file)) {
-      for (const DataPolygon& polygon : country.polygons) {
-        for (std::size_t i = 0; i < polygon.size(); ++i) {
-          Path ring;
-          for (const PointD point : polygon[i]) ring.push_back(rect_PointDTo32({point.x * 1e6, point.y * 1e6}));
-          EXPECT_NEAR(obj_RingArea(ring, lonLat, SquareMetre) / referenceArea(ring, lonLat), 1, 1e-4)
-              << file << ": " << country.name << ", a ring of " << ring.size() << " points, " << i << " of its polygon";
-        }
+      for (const Path& ring : pathsOf(regionOf(country))) {
+        EXPECT_NEAR(obj_RingArea(ring, lonLat, SquareMetre) / referenceArea(ring, lonLat), 1, 1e-4)
+            << file << ": " << country.name << ", a ring of " << ring.size() << " points";
       }
     }
   }
