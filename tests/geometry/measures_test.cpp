@@ -3,16 +3,34 @@
 #include <geodesic.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numbers>
 
 #include "csys/spaces.h"
 #include "geometry/affine_fit.h"
+#include "support/map_data.h"
 #include "support/objects.h"
+#include "support/source_folder.h"
 
 namespace zeph::test {
 namespace {
 
 using enum DistanceUnit;
+
+// The area in square metres of the ring with great-circle edges through these points, on the sphere of areas.
+double referenceArea(std::span<const Point32> ring, const CoordSys& lonLat) {
+  geod_geodesic sphere;
+  geod_init(&sphere, 6370997, 0);
+  geod_polygon polygon;
+  geod_polygon_init(&polygon, 0);
+  for (const Point32 point : ring) {
+    const PointD degrees = xform_SysIntToLonLat(point, lonLat);
+    geod_polygon_addpoint(&sphere, &polygon, degrees.y, degrees.x);
+  }
+  double area = 0;
+  geod_polygon_compute(&sphere, &polygon, 0, 1, &area, nullptr);
+  return std::abs(area);
+}
 
 TEST(Measures, OnAPlane) {
   const CoordSys miles = csys_InitDefaultPlane();
@@ -51,6 +69,23 @@ TEST(Measures, OnTheSphereMatchProj) {
       EXPECT_NEAR(obj_Area(area, lonLat, SquareMetre) / std::abs(size), 1, 1e-6);
       EXPECT_NEAR(obj_Perimeter(area, lonLat, Metre) / perimeter, 1, 1e-6);
       EXPECT_NEAR(obj_Length(polyline(pathsOf(area)), lonLat, Kilometre) * 1000 / perimeter, 1, 1e-6);
+    }
+  }
+}
+
+// Antarctica's ring runs along the coast and back through the pole; Canada's and Greenland's span many degrees of
+// longitude far north. ZEPH_DATA may name a folder with the finer map of the same countries.
+TEST(Measures, RingsOfTheCountriesMatchProj) {
+  std::vector<std::string> files = {sourcePath("examples/data/countries-coarse.tsv")};
+  if (const char* folder = std::getenv("ZEPH_DATA")) files.push_back(std::string(folder) + "/countries-fine.tsv");
+
+  const CoordSys lonLat = csys_InitDefaultLonLat();
+  for (const std::string& file : files) {
+    for (const DataFeature& country : readMapData(file)) {
+      for (const Path& ring : pathsOf(regionOf(country))) {
+        EXPECT_NEAR(obj_RingArea(ring, lonLat, SquareMetre) / referenceArea(ring, lonLat), 1, 1e-4)
+            << file << ": " << country.name << ", a ring of " << ring.size() << " points";
+      }
     }
   }
 }

@@ -172,12 +172,53 @@ TEST_F(Columns, ObjectOperatorsAreWrittenLikeComparisons) {
   EXPECT_EQ(expr_ToText(expr_MakeReference(DatumKind::Object, {}))->kind, ValueKind::None);
 }
 
+// A sign ranks above a power, which ranks with the products and the spatial relations. Where the compiler would group
+// a bare operand otherwise (the base of a power, a relation, which it reads as a comparison) it keeps parentheses.
+TEST_F(Columns, TheWriterParenthesisesByRank) {
+  const std::pair<const char*, const char*> cases[] = {
+      // A sign and a power.
+      {"-Area ^ 2", "-(Area^2)"},
+      {"-(Area ^ 2) * 3", "-(Area^2)*3"},
+      {"(-Area) ^ 2", "(-Area)^2"},
+      {"2 ^ -Area", "2^-Area"},
+      {"2 ^ -Area ^ 2", "2^-(Area^2)"},
+      {"(Area ^ 2) ^ 3", "(Area^2)^3"},
+      {"Area ^ 2 ^ 3", "Area^(2^3)"},
+      // A sign among the others.
+      {"-(-Area)", "--Area"},
+      {"-(Area * 2) - (-Area) * 2 + 2 * (-Area) / -2", "-(Area*2)--Area*2+2*-Area/-2"},
+      {"-(Area + 1) + (Area mod -Side)", "-(Area+1)+Area mod -Side"},
+      // A power among the products and the sums.
+      {"Area * 2 ^ 3 + Area ^ 2 * 3", "Area*(2^3)+Area^2*3"},
+      {"(Area * 2) ^ 3 - 2 ^ (Area + 1)", "(Area*2)^3-2^(Area+1)"},
+      {"Area / (2 * 3) - (1 + 2) * 3 - (1 - 2 + 3)", "Area/(2*3)-(1+2)*3-(1-2+3)"},
+      // Comparisons, not, and, or.
+      {"(Area + 1 > 2) = (Area < 2)", "Area+1>2=(Area<2)"},
+      {"(not Area > 1) = (not (Area > 1 and Area < 2))", "(not Area>1)=(not (Area>1 and Area<2))"},
+      {"(Area > 1 or Area < 2) and not not Area = 3", "(Area>1 or Area<2) and not not Area=3"},
+      {"Area > 1 and Area < 2 or (Area = 3 or Area = 4)", "Area>1 and Area<2 or (Area=3 or Area=4)"},
+      // Spatial relations.
+      {"(Object within Object) & 1 & (Object within Object)", "(Object within Object)&1 & (Object within Object)"},
+      {"(Object within Object) = (Area > 1) = (Object intersects Object)",
+       "Object within Object=(Area>1)=(Object intersects Object)"},
+      {"Area > 1 between (Object within Object) and (Object contains entire Object)",
+       "Area>1 between (Object within Object) and (Object contains entire Object)"},
+      {"not Object within Object or Object contains part Object",
+       "not Object within Object or Object intersects Object"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const CompiledExpr expr = table_.bind(text);
+    EXPECT_EQ(textOf(expr), expected) << text;
+    EXPECT_EQ(table_.bind(expected), expr) << expected;
+  }
+}
+
 TEST(Writer, WritesTextsThatCompileToTheSameCode) {
   const std::string longText = '"' + repeated("a", 200) + "\"&\"" + repeated("b", 200) + '"';
   const std::pair<std::string, std::string> cases[] = {
       {"(1 + 2) * 3 + (4 * 5) - (6 - 7)", "(1+2)*3+4*5-(6-7)"},
-      {"(2 * 3) ^ 2 * (2 ^ 3)", "(2*3)^2*2^3"},
-      {"((-2) ^ 2) ^ 3 - -(2 ^ 2)", "((-2)^2)^3--2^2"},
+      {"(2 * 3) ^ 2 * (2 ^ 3)", "(2*3)^2*(2^3)"},
+      {"((-2) ^ 2) ^ 3 - -(2 ^ 2)", "((-2)^2)^3--(2^2)"},
       {"0.1 + 1.23456789 + 1e20 + 1234567.125 + &HFFFFFFFE", "0.1+1.23456789+1e+20+1234567.125+&HFFFFFFFE"},
       {"not (a = b) and x in (y, \"\"\"\")", "not a=b and x = any(y, \"\"\"\")"},
       {"(a like b escape \"\") or a like b escape c", "a like b or a like b escape c"},

@@ -32,20 +32,39 @@ double sphericalExcess(double a, double b, double c) {
   return 4 * std::atan(std::sqrt(std::abs(product)));
 }
 
-// In square metres, by a fan of triangles about the centre of the ring's bounds.
+// A point of the unit sphere, from radians.
+struct UnitVector {
+  double x, y, z;
+
+  explicit UnitVector(PointD lonLat)
+      : x(std::cos(lonLat.y) * std::cos(lonLat.x)), y(std::cos(lonLat.y) * std::sin(lonLat.x)), z(std::sin(lonLat.y)) {}
+};
+
+// Positive when a, b, c turn counter-clockwise seen from outside the sphere.
+double orientation(const UnitVector& a, const UnitVector& b, const UnitVector& c) {
+  return a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) + a.z * (b.x * c.y - b.y * c.x);
+}
+
+// In square metres, by a fan of triangles about the centre of the ring's bounds. A triangle's sign is its orientation
+// on the sphere: about a pole or across many degrees of longitude far north, the plane of longitude and latitude can
+// turn it over.
 double sphericalArea(std::span<const Point32> ring, const CoordSys& csys) {
   const PointD centre = csys_DegToRad(xform_SysIntToLonLat(rect_Center32(rect_Bounds32(ring)), csys));
   std::vector<PointD> points(ring.size());
   xform_SysIntToLonLat(ring, points, csys);
   for (PointD& point : points) point = csys_DegToRad(point);
 
+  const UnitVector hub(centre);
   double sum = 0;
   double previousSpoke = dist_GreatCircle(centre, points[0]);
+  UnitVector previous(points[0]);
   for (std::size_t i = 1; i < points.size(); ++i) {
     const double spoke = dist_GreatCircle(centre, points[i]);
     const double excess = sphericalExcess(spoke, previousSpoke, dist_GreatCircle(points[i - 1], points[i]));
-    sum += rect_Cross(rect_VecDiffD(points[i - 1], centre), rect_VecDiffD(points[i], centre)) > 0 ? excess : -excess;
+    const UnitVector current(points[i]);
+    sum += orientation(hub, previous, current) > 0 ? excess : -excess;
     previousSpoke = spoke;
+    previous = current;
   }
   return std::abs(sum) * kEarthRadiusMetres * kEarthRadiusMetres;
 }

@@ -28,8 +28,10 @@ constexpr int kRoundTripDigits = std::numeric_limits<double>::max_digits10;
 // The name that a column given by a negative number compiles to; written as it stands, it would read as a subtraction.
 constexpr std::string_view kNegativeColumn = ".COL-";
 
-// As the compiler groups operators, from the loosest to the tightest.
-enum class Precedence { Or, And, Not, Comparison, Sum, Product, Sign, Power, Atom };
+// The ranks by which operands are parenthesised, from the loosest to the tightest. Powers and spatial relations rank
+// with the products, and a sign above them all, so that -(x^2) is written with its parentheses. Where the compiler
+// would group a bare operand otherwise, it gets parentheses as well: see bareRank and leftText.
+enum class Precedence : std::uint8_t { Or = 1, And, Not, Comparison, Sum, Product, Sign, Atom = 99 };
 
 // A sub-expression.
 struct Term {
@@ -37,6 +39,7 @@ struct Term {
   ValueKind kind = ValueKind::None;
   std::size_t textWidth = 0;
   Precedence precedence = Precedence::Atom;
+  bool relation = false;  // a spatial relation
 
   std::size_t width() const { return val_IsTextKind(kind) ? textWidth : val_DisplayWidth(Value(kind)); }
 };
@@ -101,10 +104,12 @@ Precedence precedenceOf(Opcode op) {
     case Opcode::Subtract:
     case Opcode::Concatenate: return Precedence::Sum;
     case Opcode::Negate: return Precedence::Sign;
-    case Opcode::Power: return Precedence::Power;
-    default: return isArithmetic(op) ? Precedence::Product : Precedence::Comparison;
+    default: return isArithmetic(op) || isSpatialRelation(op) ? Precedence::Product : Precedence::Comparison;
   }
 }
+
+// The comparisons and relations, which the compiler reads from left to right at one level.
+bool readsAsComparison(Opcode op) { return isComparison(op) || isSpatialRelation(op); }
 
 std::string operatorText(Opcode op) {
   if (op == Opcode::ContainsEntire) return std::string(res_GetString(msg::OperatorContainsEntire));
@@ -119,19 +124,21 @@ std::string parenthesised(const std::string& text) {
   return (startsWith(text, Keyword::Select) ? "(+" : "(") + text + ')';
 }
 
+// The rank at which an operand still reads back bare: the compiler takes a spatial relation as a comparison.
+Precedence bareRank(const Term& term) { return term.relation ? Precedence::Comparison : term.precedence; }
+
 std::string textAtLeast(const Term& term, Precedence least) {
-  return term.precedence >= least ? term.text : parenthesised(term.text);
+  return bareRank(term) >= least ? term.text : parenthesised(term.text);
 }
 
 std::string textAbove(const Term& term, Precedence limit) {
-  return term.precedence > limit ? term.text : parenthesised(term.text);
+  return bareRank(term) > limit ? term.text : parenthesised(term.text);
 }
 
 // Whether the name that starts a right operand would read as more of the operator.
 bool continuesOperator(Opcode op, std::string_view right) {
   if (op == Opcode::Contains && (startsWith(right, Keyword::Entire) || startsWith(right, Keyword::Part))) return true;
-  return precedenceOf(op) == Precedence::Comparison &&
-         (startsWith(right, Keyword::Any) || startsWith(right, Keyword::All));
+  return readsAsComparison(op) && (startsWith(right, Keyword::Any) || startsWith(right, Keyword::All));
 }
 
 // Whether "&" could read as the type suffix of a name before it, or as the start of a hexadecimal number.
@@ -139,10 +146,14 @@ bool ampersandIsAmbiguous(std::string_view left, std::string_view right) {
   return !(left.ends_with('"') || left.ends_with(')')) || right.starts_with('H') || right.starts_with('h');
 }
 
+// The compiler takes only a primary as the base of a power, so (x^2)^3 and (-x)^2 keep their parentheses.
+std::string leftText(Opcode op, const Term& first) {
+  return op == Opcode::Power ? textAbove(first, Precedence::Sign) : textAtLeast(first, precedenceOf(op));
+}
+
 std::string binaryText(Opcode op, const Term& first, const Term& second) {
-  const Precedence precedence = precedenceOf(op);
-  const std::string left = op == Opcode::Power ? textAbove(first, precedence) : textAtLeast(first, precedence);
-  std::string right = textAbove(second, precedence);
+  const std::string left = leftText(op, first);
+  std::string right = textAbove(second, precedenceOf(op));
   if (continuesOperator(op, right)) right = parenthesised(right);
 
   const std::string sign = operatorText(op);
@@ -186,7 +197,7 @@ std::optional<Term> operationTerm(const Instruction& token, Operands operands) {
   const auto kind = resultKind(token.op, operands);
   if (!kind) return std::nullopt;
   const std::size_t width = *kind == ValueKind::Text ? operands[0].width() + operands[1].width() : 0;
-  return Term{operationText(token, operands), *kind, width, precedenceOf(token.op)};
+  return Term{operationText(token, operands), *kind, width, precedenceOf(token.op), isSpatialRelation(token.op)};
 }
 
 // ---- Texts of datums
