@@ -10,9 +10,9 @@
 
 enum { ZEPH_DRAW_ALL = 0, ZEPH_DRAW_MAP_ONLY = 1, ZEPH_DRAW_SELECTION_ONLY = 2 };
 
-/* Draws the part of the map within `rect`, in window coordinates, or all of it for null. `x` and `y` are kept with the
- * map and move nothing. `last` is 0 only when more parts of the same picture follow, whose labels must fit with
- * these. */
+/* Draws the part of the map within `rect`, in window coordinates, or all of it for null: the layers from the bottom up,
+ * then the annotations (annotations.h), then the labels over them. `x` and `y` are kept with the map and move nothing.
+ * `last` is 0 only when more parts of the same picture follow, whose labels must fit with these. */
 ZEPH_API void CVDrawMap(ZephMap map, ZephContext output, ZephContext attribute, int16_t x, int16_t y,
                         const ZephRect32* rect, uint16_t mode, ZephBool last);
 
