@@ -1,6 +1,6 @@
 /* Symbols and texts that the host puts on a map: annotations, which live as long as the map, and label objects, which
- * are kept in a table. Both are given in window coordinates, and then move and scale with the map. CVDrawMap draws
- * neither.
+ * are kept in a table. Both are given in window coordinates, and then move and scale with the map. CVDrawMap draws the
+ * annotations over the layers and under the labels; the label objects are in a hidden layer.
  *
  * The two contexts are those of the drawing functions (drawing.h); where nothing is drawn they only measure, and may
  * be null. A text ends at its length, at a zero or before the last byte of its field, whichever comes first, and comes
@@ -58,7 +58,7 @@ ZEPH_API ZephBool CVDeleteAnnotation(ZephMap map, int32_t id);
 /* The number of annotations that the map holds. */
 ZEPH_API int32_t CVGetAnnotationCount(ZephMap map);
 
-/* Draws those that meet `rect`, or the window for null. */
+/* Draws those that meet `rect`, or the window for null, and nothing else. */
 ZEPH_API void CVDrawAnnotations(ZephMap map, ZephContext output, ZephContext attribute, const ZephRect32* rect);
 
 /* ---- Label objects: a symbol and a text that belong together */

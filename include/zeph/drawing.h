@@ -10,9 +10,9 @@
 
 enum { ZEPH_DRAW_ALL = 0, ZEPH_DRAW_MAP_ONLY = 1, ZEPH_DRAW_SELECTION_ONLY = 2 };
 
-/* Draws the part of the map within `rect`, in window coordinates, or all of it for null. `x` and `y` are kept with the
- * map and move nothing. `last` is 0 only when more parts of the same picture follow, whose labels must fit with
- * these. */
+/* Draws the part of the map within `rect`, in window coordinates, or all of it for null: the layers from the bottom up,
+ * then the annotations (annotations.h), then the labels over them. `x` and `y` are kept with the map and move nothing.
+ * `last` is 0 only when more parts of the same picture follow, whose labels must fit with these. */
 ZEPH_API void CVDrawMap(ZephMap map, ZephContext output, ZephContext attribute, int16_t x, int16_t y,
                         const ZephRect32* rect, uint16_t mode, ZephBool last);
 
@@ -46,7 +46,9 @@ ZEPH_API ZephPalette CVQueryRasterLibrary(ZephMap map);
 
 /* Has the next CVDrawMap or CVDrawLayer draw no layers, but write their points, lines and regions, with styles and
  * names, to a file in longitude and latitude. `version` must be 1; the options go into the file's header as they are.
- * A file that is at the path stays until the new one is complete. */
+ * A file that is at the path stays until the new one is complete. Fails, and the next drawing draws, when no file can
+ * be made at the path (a name too long, a folder that is missing or cannot be written), or else for another version;
+ * where there is no file, one is made and removed again to find out. */
 ZEPH_API ZephBool CVInitExportMapToQTF(ZephMap map, const char* path, uint16_t version, uint32_t option1,
                                        uint16_t option2);
 

@@ -10,7 +10,8 @@ namespace zeph {
 // A host's rectangle as the one to draw; the window for null.
 [[nodiscard]] Rect16 map_DrawRect(const MapInstance& map, const Rect32* rect);
 
-// From the bottom layer to the top, then the annotations. `last` is false when more parts of the picture follow.
+// From the bottom layer to the top, then the annotations, then the labels. `last` is false when more parts of the
+// picture follow.
 void map_DrawMap(MapInstance& map, const Rect16& rect, bool last);
 
 // One layer of the list and its labels, which begin a pass of their own or else join those that are there.

@@ -37,11 +37,18 @@ bool failFirst(Message message, std::string_view argument) {
   return false;
 }
 
+// A file that is there stays until the export is complete, which it can be when a new file can be put beside it. A
+// file that is not there is made and removed again, so that a name the file system refuses fails now and not after
+// the drawing. A name that is taken all the same, by a dangling link for one, is a name that it accepts.
 bool canReplace(const std::string& path) {
-  const auto existing = sys_FileStatus(path);
-  if (existing && (existing->isDirectory || existing->isReadOnly)) return false;
-  const File file = file_Register(path, FileType::MapExport);
-  return file && FileReplacement(file);
+  if (const auto existing = sys_FileStatus(path)) {
+    if (existing->isDirectory || existing->isReadOnly) return false;
+    const File file = file_Register(path, FileType::MapExport);
+    return file && FileReplacement(file);
+  }
+  const FileResult created = sys_CreateNewFile(path, FileAudience::Usual);
+  if (created) static_cast<void>(sys_RemoveFile(path));  // What is left, the export replaces.
+  return created || created.fault == FileFault::Exists;
 }
 
 ExportHeader headerOf(const MapView& view, const ExportRequest& request) {
@@ -113,11 +120,10 @@ bool qtf_IsExportedLayer(const Layer& layer) {
 
 bool qtf_InitExport(MapInstance& map, ExportRequest request) {
   map.view.armedExport = nullptr;
-  if (request.version != kVersion) return fail(msg::ExportVersionUnknown, std::to_string(request.version));
-
   // In full, since the host may change its working directory before it draws.
   std::string path = path_Locate(request.path, FileType::MapExport);
   if (request.path.empty() || !canReplace(path)) return fail(msg::ExportPathNotWritable, request.path);
+  if (request.version != kVersion) return fail(msg::ExportVersionUnknown, std::to_string(request.version));
   request.path = std::move(path);
   map.view.armedExport = std::make_unique<ExportRequest>(std::move(request));
   return true;

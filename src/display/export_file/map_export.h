@@ -19,7 +19,8 @@ struct ExportRequest {
   std::uint16_t option2 = 0;
 };
 
-// Arms the export; a failure disarms it. A file at the path is left alone until the new one is complete.
+// Arms the export; a failure disarms it. The path is tried before the version: where there is no file, one is made
+// there and removed again. A file at the path is left alone until the new one is complete.
 [[nodiscard]] bool qtf_InitExport(MapInstance& map, ExportRequest request);
 
 [[nodiscard]] bool qtf_IsArmed(const MapInstance& map);

@@ -56,13 +56,13 @@ bool canBeLayer(const TableRecord& table) {
   return table.objectTable != 0 && table.layerKind != TableKind::Layout && table.layerKind != TableKind::Thematic;
 }
 
-// It is hidden: the host says when the annotations are to be drawn.
+// Shown in the objects' own styles, so that the map is drawn with its annotations.
 bool makeCosmeticLayer(MapInstance& map) {
   const TableRef table = tab_CreateTableOfKind(TableKind::Cosmetic, map_GetDisplayCoordSys(map, map.view.display));
   if (!table) return fail(msg::CosmeticLayerNotMade);
   map.view.cosmetic = layer_NewFromTable(map, table.get());
   map.view.cosmetic->flags = LayerFlags::Cosmetic;
-  map.view.cosmetic->displayMode = DisplayMode::Hidden;
+  map.view.cosmetic->displayMode = DisplayMode::OwnStyles;
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "display/map_fixture.h"
@@ -85,16 +86,63 @@ TEST_F(Annotations, MoveWithTheMapAndComeBackFromTheirFrames) {
   ASSERT_TRUE(CVGetAnnotation(map, context, context, 1, &record, &bounds));
   EXPECT_EQ(record.position, (Point32{100, 100}));
   EXPECT_NEAR(record.as.text.font.size, 28, 2);
-  EXPECT_TRUE(inkBounds(map.draw()).empty());
+  zeph_context_clear(context, kRgbWhite);
   CVDrawAnnotations(map, context, context, nullptr);
   const Bitmap first = map.bitmap().clone();
   EXPECT_TRUE(rect_PointIn32({inkBounds(first).left, inkBounds(first).top}, bounds));
+  EXPECT_EQ(countDifferences(first, map.draw()), 0);  // The ground is white.
 
   ASSERT_EQ(CVAddAnnotation(map, context, context, &saved, &frame), 2);
   ASSERT_TRUE(CVDeleteAnnotation(map, 1));
-  map.draw();
+  EXPECT_EQ(countDifferences(first, map.draw()), 0);
+}
+
+TEST_F(Annotations, AreDrawnWithTheMapOverItsLayersAndUnderItsLabels) {
+  MapObject harbour = obj_NewPoint(degrees(0, 0));
+  harbour.point().symbol = {.code = 32, .colour = kGreen, .size = 12};  // a square
+  TableRecord& places = *tables.emplace_back(folder / "places", std::vector<ColumnDef>{{"name", ValueKind::Text, 20}},
+                                             std::vector<Row>{{{"HARBOUR"}, harbour}});
+  const Layer& layer = map.add(places, /*place=*/true);
+  ZephLayerInfo info{};
+  info.autoLabel = 1;
+  ASSERT_TRUE(CVSetLabelInfo(map, layer.handle, ZEPH_LABEL_INFO_AUTOMATIC, &info));
+  const Bitmap plain = map.draw().clone();
+
+  // A red square over the point, at the window's centre, and over the start of its label.
+  record = {};
+  record.kind = ZEPH_ANNOTATION_SYMBOL;
+  record.position = {210, 100};
+  record.as.symbol = {.code = 33, .size = 36, .colour = kRed, .font = font(36)};
+  str_CopyN(record.as.symbol.font.face, "Zeph Symbols");
+  ASSERT_EQ(CVAddAnnotation(map, context, context, &record, nullptr), 1);
+  zeph_context_clear(context, kRgbWhite);
   CVDrawAnnotations(map, context, context, nullptr);
-  EXPECT_EQ(countDifferences(first, map.bitmap()), 0);
+  const Bitmap alone = map.bitmap().clone();
+  EXPECT_GT(countPixels(alone, kRed), 800);
+
+  const Bitmap& drawn = map.draw();
+  savePicture(drawn, "annotation-under-label");
+  const auto dark = [](Rgb colour) { return std::max({colour >> 16, colour >> 8 & 0xFF, colour & 0xFF}) < 0x40; };
+  struct Count {
+    int pixels = 0;
+    int asExpected = 0;
+    void add(bool expected) { ++pixels, asExpected += expected; }
+  } elsewhere, point, label;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const Rgb annotation = alone.pixel(x, y);
+      const Rgb below = plain.pixel(x, y);
+      const Rgb now = drawn.pixel(x, y);
+      if (annotation == kWhite) elsewhere.add(now == below);
+      if (annotation == kRed && below == kGreen) point.add(now == kRed);
+      if (annotation == kRed && dark(below)) label.add(dark(now));  // whatever is under the label
+    }
+  }
+  EXPECT_EQ(elsewhere.asExpected, elsewhere.pixels);
+  EXPECT_GT(point.pixels, 20);
+  EXPECT_EQ(point.asExpected, point.pixels);
+  EXPECT_GT(label.pixels, 20);
+  EXPECT_EQ(label.asExpected, label.pixels);
 }
 
 TEST_F(Annotations, TextLengthsAreNotTrusted) {

@@ -5,6 +5,7 @@
 #include "messages/labels.h"
 #include "support/coord_systems.h"
 #include "support/file_faults.h"
+#include "support/host_map.h"
 
 namespace zeph::test {
 namespace {
@@ -218,6 +219,33 @@ TEST_F(MapExport, AnEmptyOrCancelledExportIsFinishedAndDisarmed) {
   EXPECT_FALSE(inkBounds(map.draw()).empty());
 }
 
+TEST_F(MapExport, APathWhereNoFileCanBeMadeFailsAtArmingAndTheMapThenDraws) {
+  map.add(table("dot", {obj_NewPoint({0, 0})}));
+  folder.write("kept.qtf", "precious");
+  const auto before = folder.snapshot();
+  const std::string tooLong = std::string(300, 'n') + ".qtf";
+
+  for (const std::string& name : {tooLong, "missing/out.qtf"s, "kept.qtf/out.qtf"s, ""s}) {
+    SCOPED_TRACE(name);
+    for (const std::uint16_t version : {1, 2}) {  // The path is tried before the version.
+      const std::string path = folder / name;
+      EXPECT_FALSE(CVInitExportMapToQTF(map, path.c_str(), version, 0, 0));
+      EXPECT_EQ(err_GetCount(), 1);
+      EXPECT_TRUE(err_Holds(msg::ExportPathNotWritable));
+      EXPECT_THAT(takeErrors(map), testing::StartsWith("The map cannot be exported to " + path.substr(0, 200)));
+      EXPECT_FALSE(inkBounds(map.draw()).empty());
+      EXPECT_EQ(folder.snapshot(), before);
+    }
+  }
+
+  // Trying a new file leaves none behind.
+  EXPECT_FALSE(arm("new.qtf", 2));
+  EXPECT_TRUE(err_Holds(msg::ExportVersionUnknown));
+  EXPECT_EQ(folder.snapshot(), before);
+  EXPECT_TRUE(arm("new.qtf"));
+  EXPECT_EQ(folder.snapshot(), before);
+}
+
 TEST_F(MapExport, FailuresLeaveAnEarlierFileAlone) {
   map.add(table("dot", {obj_NewPoint({0, 0})}));
   folder.write("out.qtf", "precious");
@@ -227,8 +255,6 @@ TEST_F(MapExport, FailuresLeaveAnEarlierFileAlone) {
   EXPECT_FALSE(arm("out.qtf", 2));
   EXPECT_TRUE(err_Holds(msg::ExportVersionUnknown));
   EXPECT_FALSE(inkBounds(map.draw()).empty());
-  EXPECT_FALSE(arm("missing/out.qtf"));
-  EXPECT_TRUE(err_Holds(msg::ExportPathNotWritable));
 
   ASSERT_TRUE(arm());
   CVClearErrors(map);
