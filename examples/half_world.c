@@ -11,7 +11,7 @@ typedef struct Ring {
 } Ring;
 
 static Shape moved;
-static Ring unwrapped, piece, scratch;
+static Ring coast, unwrapped, piece, scratch;
 
 static void push(Ring* ring, double x, double y) {
   check(ring->count < MAX_POINTS, NULL);
@@ -32,7 +32,10 @@ static double intoRange(double longitude, double west) {
   return longitude;
 }
 
-static double distance(double a, double b) { return a > b ? a - b : b - a; }
+static double magnitude(double value) { return value < 0 ? -value : value; }
+
+/* The point `i` places after `start` on a closed ring kept without its last point. */
+static ZephPointD around(const Ring* ring, int start, int i) { return ring->points[(start + i) % ring->count]; }
 
 /* The points of a closed ring on the kept side of the meridian x, with those where its edges cross it. */
 static void clip(const Ring* in, double x, int keepEast, Ring* out) {
@@ -55,31 +58,28 @@ static void addRing(const Ring* ring, double shift) {
 /* A ring that goes once round a pole, as tables keep one: along the coast, and back along the poles' own points. It
  * starts again where the coast crosses the western edge, and closes along both edges and the pole. */
 static void addRingAroundPole(const ZephPointD* points, int count, double west) {
-  Ring coast = {0};
   double pole = 0;
+  coast.count = 0;
   for (int i = 0; i + 1 < count; i++) {
-    if (distance(points[i].y, 0) < 90) {
+    if (magnitude(points[i].y) < 90) {
       push(&coast, points[i].x, points[i].y);
     } else {
       pole = points[i].y;
     }
   }
   int start = 0;
-  while (start < coast.count &&
-         distance(intoRange(coast.points[start].x, west),
-                  intoRange(coast.points[(start + coast.count - 1) % coast.count].x, west)) < 180) {
+  while (start < coast.count && magnitude(intoRange(around(&coast, start, 0).x, west) -
+                                          intoRange(around(&coast, start, coast.count - 1).x, west)) < 180) {
     start++;
   }
   unwrapped.count = 0;
-  for (int i = 0; i < coast.count; i++) {
-    const ZephPointD point = coast.points[(start + i) % coast.count];
-    const double x = i == 0
-                         ? intoRange(point.x, west)
-                         : unwrapped.points[i - 1].x + eastward(coast.points[(start + i - 1) % coast.count].x, point.x);
-    push(&unwrapped, x, point.y);
+  push(&unwrapped, intoRange(around(&coast, start, 0).x, west), around(&coast, start, 0).y);
+  for (int i = 1; i < coast.count; i++) {
+    const ZephPointD point = around(&coast, start, i);
+    push(&unwrapped, unwrapped.points[i - 1].x + eastward(around(&coast, start, i - 1).x, point.x), point.y);
   }
-  const ZephPointD last = unwrapped.points[unwrapped.count - 1], first = coast.points[start % coast.count];
-  const double step = eastward(coast.points[(start + coast.count - 1) % coast.count].x, first.x);
+  const ZephPointD last = unwrapped.points[unwrapped.count - 1], first = around(&coast, start, 0);
+  const double step = eastward(around(&coast, start, coast.count - 1).x, first.x);
   const double end = step > 0 ? west + 360 : west, begin = step > 0 ? west : west + 360;
   const double crossing = last.y + (end - last.x) / step * (first.y - last.y);
   if (pole == 0) pole = crossing < 0 ? -90 : 90;
@@ -121,7 +121,7 @@ void moveIntoHalfWorld(Shape* shape, double centre) {
     const int count = (int)shape->sectionSizes[section];
     double turn = 0;
     for (int i = 1; i < count; i++) turn += eastward(ring[i - 1].x, ring[i].x);
-    if (distance(turn, 0) > 180) {
+    if (magnitude(turn) > 180) {
       addRingAroundPole(ring, count, west);
     } else {
       addOrdinaryRing(ring, count, west);
