@@ -9,6 +9,7 @@
 #include <zeph/zeph.h>
 
 #include "geoset.h"
+#include "half_world.h"
 #include "shapes.h"
 #include "themes.h"
 
@@ -79,8 +80,10 @@ static uint32_t freeColour(ZephMap map, ZephLayer layer, ZephFeature* region) {
   return LAND[turn];
 }
 
-/* Adds the regions in a file whose lines hold an id, a name and a shape. Without a `fill`, neighbours differ. */
-static void addRegions(ZephMap map, ZephLayer layer, const char* fileName, uint32_t fill) {
+/* Adds the regions in a file whose lines hold an id, a name and a shape. Without a `fill`, neighbours differ. The files
+ * are made for maps centred on Greenwich; for another `centre` their longitudes are moved into that map's half-world.
+ */
+static void addRegions(ZephMap map, ZephLayer layer, const char* fileName, uint32_t fill, double centre) {
   static char line[1 << 18];
   FILE* file = fopen(pathOf(dataFolder, fileName), "r");
   if (!file) perror(fileName);
@@ -91,6 +94,7 @@ static void addRegions(ZephMap map, ZephLayer layer, const char* fileName, uint3
     const char* text = strtok(NULL, "\t");
     check(text != NULL, NULL);
     parseShape(&shape, text);
+    if (centre != 0) moveIntoHalfWorld(&shape, centre);
 
     ZephFeature region = makeFeature(map, ZEPH_FEATURE_REGION, &shape, name);
     region.pen = pen(5, BORDER);
@@ -102,7 +106,7 @@ static void addRegions(ZephMap map, ZephLayer layer, const char* fileName, uint3
 
 static ZephLayer loadRegions(ZephMap map, const char* table, const char* fileName) {
   ZephLayer layer = newLayer(map, table);
-  addRegions(map, layer, fileName, 0);
+  addRegions(map, layer, fileName, 0, 0);
   return layer;
 }
 
@@ -115,19 +119,22 @@ static ZephFeature gridLine(ZephMap map, ZephPointD from, ZephPointD to) {
   return line;
 }
 
-static void addSeaAndGrid(ZephMap map) {
+/* The sea and a grid of 30 degrees, for a map centred on the meridian `centre`. */
+static void addSeaAndGrid(ZephMap map, int centre) {
+  const int west = centre - 180, east = centre + 180;
   clearShape(&shape);
   beginSection(&shape);
-  addLine(&shape, (ZephPointD){-180, -90}, (ZephPointD){-180, 90});
-  addLine(&shape, (ZephPointD){180, 90}, (ZephPointD){180, -90});
+  addLine(&shape, (ZephPointD){west, -90}, (ZephPointD){west, 90});
+  addLine(&shape, (ZephPointD){east, 90}, (ZephPointD){east, -90});
   ZephFeature sea = makeFeature(map, ZEPH_FEATURE_REGION, &shape, "Sea");
   sea.pen = pen(8, GRID);
   sea.brush = brush(SEA);
   addFeature(map, newLayer(map, "sea"), sea);
 
   ZephLayer grid = newLayer(map, "grid");
-  for (int x = -150; x < 180; x += 30) addFeature(map, grid, gridLine(map, (ZephPointD){x, -90}, (ZephPointD){x, 90}));
-  for (int y = -60; y < 90; y += 30) addFeature(map, grid, gridLine(map, (ZephPointD){-180, y}, (ZephPointD){180, y}));
+  for (int x = west + 30; x < east; x += 30)
+    addFeature(map, grid, gridLine(map, (ZephPointD){x, -90}, (ZephPointD){x, 90}));
+  for (int y = -60; y < 90; y += 30) addFeature(map, grid, gridLine(map, (ZephPointD){west, y}, (ZephPointD){east, y}));
 }
 
 /* ---- Showing them */
@@ -205,7 +212,7 @@ static void savePicture(ZephMap map, const char* fileName) {
 /* Makes the tables of the world, and a geoset that says how they are shown. */
 static void saveWorld(void) {
   ZephMap map = newMap();
-  addSeaAndGrid(map);
+  addSeaAndGrid(map, 0);
   showLabels(map, loadRegions(map, "countries", "countries-coarse.tsv"), 7);
   setView(map, ZEPH_PROJ_ROBINSON, (ZephCSysParamBlock){.values = {0}}, (ZephRectD){-17400, -8900, 17400, 8900});
   saveGeoset(map, "The world", pathOf(outputFolder, "world.gst"));
@@ -244,6 +251,21 @@ static void drawStates(void) {
   CVDestroyMap(map);
 }
 
+/* Shown in docs/coordinate-systems.md. */
+/* The world centred on the Pacific. Its table keeps the longitudes of that map, from 30 degrees west to 330 east. */
+static void drawPacific(void) {
+  enum { CENTRE = 150 };
+  ZephMap map = newMap();
+  addSeaAndGrid(map, CENTRE);
+  ZephLayer countries = newLayer(map, "pacific");
+  addRegions(map, countries, "countries-coarse.tsv", 0, CENTRE);
+  showLabels(map, countries, 7);
+  setView(map, ZEPH_PROJ_ROBINSON, (ZephCSysParamBlock){.values = {CENTRE}}, (ZephRectD){-17400, -8900, 17400, 8900});
+  savePicture(map, "pacific.png");
+  CVDestroyMap(map);
+}
+/* End of what docs/coordinate-systems.md shows. */
+
 /* Their population, as each type of theme. */
 static void drawThemes(void) {
   static const char* const pictures[] = {"theme-ranges.png",  "theme-bars.png", "theme-pies.png",
@@ -254,7 +276,7 @@ static void drawThemes(void) {
   ZephGeoTable features = CVBindByCoordinates(map, pathOf(outputFolder, "census.TAB"), "States", -1, 50);
   check(features != NULL, map);
   ZephLayer states = showOnTop(map, "census");
-  addRegions(map, states, "us-states.tsv", 0xF4F1E8);
+  addRegions(map, states, "us-states.tsv", 0xF4F1E8, 0);
   setView(map, ZEPH_PROJ_ALBERS, (ZephCSysParamBlock){.values = {-96, 23, 29.5, 45.5}},
           (ZephRectD){-2400, 180, 2950, 3260});
 
@@ -279,6 +301,7 @@ int main(int argc, char** argv) {
   saveWorld();
   drawWorld();
   drawStates();
+  drawPacific();
   drawThemes();
   return EXIT_SUCCESS;
 }

@@ -15,6 +15,10 @@ ZephLayer showRanges(ZephMap map, ZephLayer states, uint32_t growth, ZephContext
   CVComputeThemeInfo(map, states, &record); /* bounds, counts and default styles, to change at will */
   CVCreateTheme(map, states, &record, &theme);
 
+  /* Without a number format a legend writes its numbers plain: 1234567.5, not 1,234,567.5. */
+  const ZephNumberFormat grouped = {
+      .leadingZero = 1, .grouping = 3, .decimalSeparator = ".", .thousandsSeparator = ",", .negativeOrder = 1};
+  CVInitDrawParams(map, 1, &grouped, NULL);
   ZephLegendInfo legend;
   CVGetLegendInfo(map, theme, 0, 0, &legend); /* titles, fonts and rows, likewise */
   CVDrawLegend(map, context, context, x, y, theme, &legend);
