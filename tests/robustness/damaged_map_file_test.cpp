@@ -32,7 +32,7 @@ constexpr std::uint32_t kBlockSize = 512;
 constexpr std::uint32_t kFirstBlock = 1024;
 constexpr std::uint32_t kHeaderAt = 256;
 constexpr std::uint32_t kLeafHeaderSize = 20;
-enum BlockType : std::uint16_t { kNode = 1, kObjects = 2, kCoords = 3, kFree = 4, kStyles = 5 };
+enum BlockType : std::uint16_t { kNode = 1, kObjects = 2, kCoords = 3, kStyles = 5 };
 
 // The cell of a row, which counts from 1.
 ZephRectD cellOf(int row) {
@@ -249,8 +249,9 @@ TEST_F(DamagedMapFile, AnIdEntryThatLeadsElsewhereFailsToReadThatObjectAlone) {
       {"at the next row's record", neighbour},
       {"at a far row's record", faraway},
   };
-  for (const auto& [name, position] : cases) {
+  for (const auto& [name, elsewhere] : cases) {
     SCOPED_TRACE(name);
+    const std::uint32_t position = elsewhere;  // which the damage can capture
     const Outcome seen = useDamaged([&](Files& damaged) { damaged.point(kRow, position); });
     ASSERT_TRUE(seen.opened) << seen.errors;
     EXPECT_THAT(seen.errors, testing::HasSubstr("The map file"));

@@ -20,12 +20,13 @@ constexpr std::uint16_t kFullDatumVersion = 400;
 constexpr std::uint16_t kAffineVersion = 500;
 constexpr std::uint16_t kCurrentVersion = kAffineVersion;
 
-// The first versions all have the first header; from then on there is one version in a hundred.
+// Every version before the first with a projection has the first header; from then on one in a hundred is known.
 constexpr std::uint16_t kFirstVersion = 100;
+constexpr std::uint16_t kVersionStep = 100;
 
 constexpr bool isKnownVersion(std::uint16_t version) {
   if (version < kProjectionVersion) return version >= kFirstVersion;
-  return version % 100 == 0 && version <= kCurrentVersion;
+  return version % kVersionStep == 0 && version <= kCurrentVersion;
 }
 
 constexpr std::uint32_t kFirstHeaderLength = 105;
