@@ -58,7 +58,7 @@ std::unique_ptr<FileStorage> FileStorage::open(MapStoreHeader& header, const Map
 
 bool FileStorage::load() {
   header_.changed = false;
-  loaded_ = mapf_ReadHeader(file_, header_);
+  loaded_ = mapf_ReadHeader(file_, header_) && rtree_CheckRoot(file_, header_.bounds);
   if (!loaded_) file_.roots = {};
   return loaded_;
 }

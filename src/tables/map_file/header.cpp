@@ -20,6 +20,15 @@ constexpr std::uint16_t kFullDatumVersion = 400;
 constexpr std::uint16_t kAffineVersion = 500;
 constexpr std::uint16_t kCurrentVersion = kAffineVersion;
 
+// Every version before the first with a projection has the first header; from then on one in a hundred is known.
+constexpr std::uint16_t kFirstVersion = 100;
+constexpr std::uint16_t kVersionStep = 100;
+
+constexpr bool isKnownVersion(std::uint16_t version) {
+  if (version < kProjectionVersion) return version >= kFirstVersion;
+  return version % kVersionStep == 0 && version <= kCurrentVersion;
+}
+
 constexpr std::uint32_t kFirstHeaderLength = 105;
 constexpr std::uint32_t kProjectionHeaderLength = 216;
 constexpr std::uint32_t kFullDatumHeaderLength = 256;
@@ -66,8 +75,10 @@ DistanceUnit unitsOrMetres(std::uint8_t code) {
   return unit_IsValid(units) ? units : DistanceUnit::Metre;
 }
 
+bool usableScale(double scale) { return std::isfinite(scale) && scale != 0; }
+
 // The oldest headers know only a plane and longitude/latitude, scaled by a power of ten.
-CoordSys decodeOldCoordSys(ByteSpan header) {
+std::optional<CoordSys> decodeOldCoordSys(ByteSpan header) {
   double scale = std::pow(10.0, header[kScaleExponentAt]);
   const auto axisCode = static_cast<std::int8_t>(header[kAxisCodeAt]);
   if (header[kIsLonLatAt] != 0) {
@@ -76,6 +87,7 @@ CoordSys decodeOldCoordSys(ByteSpan header) {
     return csys_InitWithScale(ZEPH_PROJ_LONLAT, params, {scale, scale}, {0, 0});
   }
   if (const double factor = readerAt(header, kUnitsFactorAt).f64(); factor != 0) scale /= factor;
+  if (!usableScale(scale)) return std::nullopt;
   const CSysParamBlock params = csys_PlaneParams(unitsOrMetres(header[kOldUnitsAt]), axisCode);
   return csys_InitWithScale(ZEPH_PROJ_PLANE, params, {scale, scale}, {0, 0});
 }
@@ -89,6 +101,10 @@ std::optional<CoordSys> decodeCoordSys(ByteSpan header) {
   const DistanceUnit units = unitsOrMetres(in.u8());
   const PointD scale{in.f64(), in.f64()};
   const PointD offset{in.f64(), in.f64()};
+  // No stored coordinate could be placed with these.
+  if (!usableScale(scale.x) || !usableScale(scale.y) || !std::isfinite(offset.x) || !std::isfinite(offset.y)) {
+    return std::nullopt;
+  }
   const auto axisCode = static_cast<std::int8_t>(header[kAxisCodeAt]);
 
   CSysParamBlock params{};
@@ -168,7 +184,7 @@ std::optional<std::uint16_t> readStoredHeader(MapFile& file) {
   const std::uint32_t magic = in.u32();
   const std::uint16_t version = in.u16();
   const std::uint16_t blockSize = in.u16();
-  if (magic != kMagic || blockSize < kMinBlockSize) return mapf_FailDamaged(file);
+  if (magic != kMagic || !isKnownVersion(version) || blockSize < kMinBlockSize) return mapf_FailDamaged(file);
 
   file.storedHeader.resize(headerLength(version));
   setBlockSize(file, blockSize);

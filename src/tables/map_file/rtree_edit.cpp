@@ -303,15 +303,16 @@ std::optional<Rect32> rtree_InsertObject(MapFile& file, RTreeEditCursor& cursor,
 }
 
 std::optional<ObjType> rtree_DeleteObject(MapFile& file, RTreeEditCursor& cursor, std::int32_t rowId) {
-  const auto position = rtree_FindRecord(file, cursor.read, rowId);
-  if (!position) return std::nullopt;
+  // A stray entry is cleared, and whatever it points at is left alone.
+  const auto found = rtree_LocateRecord(file, cursor.read, rowId);
+  if (!found) return std::nullopt;
   if (mapf_IdGet(file, rowId) != 0u && !mapf_IdPut(file, rowId, 0)) return std::nullopt;
-  if (*position == 0) return ObjType::None;
+  if (found->kind != RowRecord::Found) return ObjType::None;
 
   const Record& record = cursor.read.record;
   std::array<std::uint8_t, 4> rowWord{};
   ByteWriter(rowWord).u32(record.rowId | kRecordDeleted);
-  if (!mapf_ReleaseStyles(file, record) || !mapf_WriteBytes(file, *position + kRecordRowAt, rowWord)) {
+  if (!mapf_ReleaseStyles(file, record) || !mapf_WriteBytes(file, found->position + kRecordRowAt, rowWord)) {
     return std::nullopt;
   }
   return mapf_ObjTypeOf(record.kind);

@@ -87,9 +87,10 @@ WalkStep RTreeSearch::next(WithCoords coords, MapObject& object) {
   }
 }
 
-std::optional<std::uint32_t> rtree_FindRecord(const MapFile& file, RTreeReadCursor& cursor, std::int32_t rowId) {
+std::optional<RowRecord> rtree_LocateRecord(const MapFile& file, RTreeReadCursor& cursor, std::int32_t rowId) {
   const auto position = mapf_IdGet(file, rowId);
-  if (!position || *position == 0) return position;
+  if (!position) return std::nullopt;
+  if (*position == 0) return RowRecord{};
 
   // Only the leaf's header and the one record are wanted, so the block stays where it lies: rows taken one by one
   // reach their leaves in no order, and copying each whole block costs more than the rest.
@@ -99,17 +100,55 @@ std::optional<std::uint32_t> rtree_FindRecord(const MapFile& file, RTreeReadCurs
   const auto leaf = rtree_DecodeLeaf(file, *block);
   if (!leaf) return std::nullopt;
 
+  const RowRecord stray{RowRecord::Stray, *position};
   const ByteSpan bytes = rtree_RecordAt(file, *block, *leaf, offset);
-  if (bytes.empty() || !mapf_IsKnownRecordCode(bytes[0]) || rtree_RowWord(bytes) != static_cast<std::uint32_t>(rowId)) {
-    return 0;
-  }
+  if (bytes.empty() || !rtree_IsRecordStart(file, *block, *leaf, offset)) return stray;
+  if (!mapf_IsKnownRecordCode(bytes[0])) return RowRecord{};
+  if (rtree_RowWord(bytes) != static_cast<std::uint32_t>(rowId)) return stray;
   mapf_DecodeRecord(bytes, leaf->base, cursor.record);
-  return position;
+  return RowRecord{RowRecord::Found, *position};
+}
+
+std::optional<std::uint32_t> rtree_FindRecord(const MapFile& file, RTreeReadCursor& cursor, std::int32_t rowId) {
+  const auto found = rtree_LocateRecord(file, cursor, rowId);
+  if (!found) return std::nullopt;
+  if (found->kind == RowRecord::Stray) return mapf_FailDamaged(file);
+  return found->position;
 }
 
 bool rtree_FetchByRow(const MapFile& file, RTreeReadCursor& cursor, std::int32_t rowId, WithCoords coords,
                       MapObject& object) {
   return rtree_FindRecord(file, cursor, rowId).value_or(0) != 0 && loadObject(file, cursor, coords, object);
+}
+
+bool rtree_CheckRoot(const MapFile& file, const Rect32& bounds) {
+  const MapFileRoots& roots = file.roots;
+  if ((roots.treeDepth == 0) != (roots.treeRoot == 0)) return mapf_FailDamaged(file);
+  if (roots.treeDepth == 0) return true;
+
+  BlockBuffer buffer;
+  if (!blk_Read(file, buffer, roots.treeRoot)) return false;
+  if (buffer.type() == BlockType::Objects) {
+    const auto leaf = rtree_DecodeLeaf(file, buffer);
+    if (!leaf) return false;
+    Record record;
+    for (std::uint32_t offset = LeafHeader::kSize; offset < leaf->end();) {
+      const ByteSpan bytes = rtree_RecordAt(file, buffer, *leaf, offset);
+      if (bytes.empty()) return mapf_FailDamaged(file);
+      offset += bytes.size();
+      if (!mapf_IsKnownRecordCode(bytes[0])) continue;
+      mapf_DecodeRecord(bytes, leaf->base, record);
+      if (!rect_Inside32(mapf_RecordBounds(record), bounds)) return mapf_FailDamaged(file);
+    }
+    return true;
+  }
+
+  RTreeNode node;
+  if (!rtree_DecodeNode(file, buffer, node)) return false;
+  for (const RTreeEntry& entry : node) {
+    if (!rect_Inside32(entry.bounds, bounds)) return mapf_FailDamaged(file);
+  }
+  return true;
 }
 
 Rect32 rtree_SampleBounds(const MapFile& file) {

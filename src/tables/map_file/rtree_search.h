@@ -43,13 +43,35 @@ class RTreeSearch final : public ObjectWalk {
   std::uint32_t offset_ = LeafHeader::kSize;  // of the leaf's next record
 };
 
+// False when the row has no object, and on failure.
 [[nodiscard]] bool rtree_FetchByRow(const MapFile& file, RTreeReadCursor& cursor, std::int32_t rowId, WithCoords coords,
                                     MapObject& object);
 
-// Leaves the row's record in the cursor and returns its position. 0 when the row has none: the .ID file names none, or
-// one that is deleted, another row's or of a later version.
+// Where a row's .ID entry leads.
+struct RowRecord {
+  enum Kind : std::uint8_t {
+    None,   // the entry is 0, or names a record of a later version
+    Found,  // the row's own record, which is left in the cursor
+    Stray,  // into the middle of a block, past its records, or at a deleted or another row's record
+  };
+
+  Kind kind = None;
+  std::uint32_t position = 0;
+};
+
+// Nothing on failure, or when the entry leads out of the file or to a block that holds no objects. A stray entry pushes
+// nothing: no writer leaves one, but an edit can still clear it.
+[[nodiscard]] std::optional<RowRecord> rtree_LocateRecord(const MapFile& file, RTreeReadCursor& cursor,
+                                                          std::int32_t rowId);
+
+// Leaves the row's record in the cursor and returns its position; 0 when the row has none. An entry that does not lead
+// to the row's own record is damage.
 [[nodiscard]] std::optional<std::uint32_t> rtree_FindRecord(const MapFile& file, RTreeReadCursor& cursor,
                                                             std::int32_t rowId);
+
+// Whether the root agrees with the header that was read: there is a tree exactly when there is a root, and nothing in
+// the root lies outside the bounds of all objects, which a search takes on trust.
+[[nodiscard]] bool rtree_CheckRoot(const MapFile& file, const Rect32& bounds);
 
 // The bounds of the object block in the middle of the tree.
 Rect32 rtree_SampleBounds(const MapFile& file);

@@ -54,6 +54,19 @@ struct LeafHeader {
   return rtree_RecordAt(file, ByteSpan(buffer.bytes), leaf, offset);
 }
 
+// Whether a record begins at the offset: records are packed from the block's header on, so only stepping over those
+// before it tells one that begins there from a position inside another.
+[[nodiscard]] inline bool rtree_IsRecordStart(const MapFile& file, ByteSpan block, const LeafHeader& leaf,
+                                              std::uint32_t offset) {
+  std::uint32_t at = LeafHeader::kSize;
+  while (at < offset && at < leaf.end()) {
+    const std::uint32_t length = file.recordLengths.of(block[at]);
+    if (length < kRecordHeaderSize) return false;
+    at += length;
+  }
+  return at == offset;
+}
+
 inline std::uint32_t rtree_RowWord(ByteSpan record) { return ByteReader(record.subspan(kRecordRowAt)).u32(); }
 inline bool rtree_IsDeleted(ByteSpan record) { return (rtree_RowWord(record) & kRecordDeleted) != 0; }
 

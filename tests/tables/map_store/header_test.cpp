@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "frame/errors.h"
 #include "hand_built.h"
 #include "messages/map_store.h"
@@ -112,6 +114,13 @@ TEST(MapFileDamage, IsReportedOnOpeningOrOnReading) {
 
   const std::pair<const char*, Raw> cases[] = {
       {"magic", with(256, Raw().u8({0}))},
+      {"version", with(256 + 4, Raw().u16({600}))},
+      {"version between two", with(256 + 4, Raw().u16({250}))},
+      {"zero scale", with(256 + 112, Raw().f64({0}))},
+      {"scale not a number", with(256 + 120, Raw().f64({std::numeric_limits<double>::quiet_NaN()}))},
+      {"offset not a number", with(256 + 128, Raw().f64({std::numeric_limits<double>::infinity()}))},
+      {"root without a tree", with(256 + 95, Raw().u8({0}))},
+      {"bounds short of the objects", with(256 + 16, Raw().u32({0, 0, 5, 5}))},
       {"short header", projectedFront(400, 240)},
       {"singular affine", projectedFront(500, 312).patch(256 + 264, Raw().f64({0}))},
       {"block size", with(256 + 6, Raw().u16({0}))},
@@ -151,6 +160,24 @@ TEST(MapFileDamage, AnIdEntryThatNamesAnotherRowsRecordDeletesNothing) {
   ASSERT_TRUE(mapf_DeleteObject(table.store, 2) && access.end());
   EXPECT_EQ(table.folder.read(table.kMap), file.bytes);
   EXPECT_EQ(table.folder.read(table.kId), Raw().u32({1044, 0}).bytes);
+}
+
+TEST(MapFileDamage, AnIdEntryThatLeadsToNoRecordOfItsRowFailsToRead) {
+  const Raw point = Raw().u8({1}).u32({1}).u16({0, 0}).u8({1});
+  const Raw deleted = Raw().u8({1}).u32({2 | 1 << 30}).u16({0, 0}).u8({1});
+  // Row 1 is sound and row 6 has no object. The others lead to their own deleted record, into the middle of a record,
+  // to row 1's record and behind the block's records.
+  const Raw ids = Raw().u32({1044, 1054, 1045, 1044, 1064, 0});
+  StoreOnDisk table;
+  ASSERT_TRUE(table.openBytes(handBuiltFile(Raw(point).add(deleted)).bytes, ids.bytes));
+  const MapStoreAccess access(table.store, FileMode::Read);
+  MapObject object;
+  for (std::int32_t row = 1; row <= 6; ++row) {
+    err_Clear();
+    const bool sound = row == 1;
+    EXPECT_EQ(mapf_FetchObject(table.store, row, WithCoords::Yes, object), sound) << row;
+    EXPECT_EQ(err_Holds(msg::DamagedMapFile), !sound && row != 6) << row;
+  }
 }
 
 TEST(MapFileDamage, ABadFreeListIsAbandoned) {

@@ -1,0 +1,385 @@
+// A table made through the exports, its map file then damaged field by field and its .ID entries turned to point
+// elsewhere. Each damaged table is opened, drawn, searched and read row by row as a host would: it is refused with a
+// message, or the message is in the map's store afterwards, or nothing is lost. Damage is never silent.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+
+#include "support/host_map.h"
+#include "support/source_folder.h"
+#include "support/temp_folder.h"
+
+namespace zeph::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kColumns = 20;
+constexpr int kRows = 15;
+constexpr int kRowCount = kColumns * kRows;
+constexpr double kCell = 10;  // degrees
+constexpr ZephRectD kGrid = {-100, -75, 100, 75};
+
+constexpr std::uint32_t kBlockSize = 512;
+constexpr std::uint32_t kFirstBlock = 1024;
+constexpr std::uint32_t kHeaderAt = 256;
+constexpr std::uint32_t kLeafHeaderSize = 20;
+enum BlockType : std::uint16_t { kNode = 1, kObjects = 2, kCoords = 3, kStyles = 5 };
+
+// The cell of a row, which counts from 1.
+ZephRectD cellOf(int row) {
+  const double x = kGrid.x1 + (row - 1) % kColumns * kCell;
+  const double y = kGrid.y1 + (row - 1) / kColumns * kCell;
+  return {x, y, x + kCell, y + kCell};
+}
+
+// Points, boxes, lines and texts in turn, each inside its own cell.
+Feature featureOf(const HostMap& map, int row) {
+  const ZephRectD c = cellOf(row);
+  const ZephPointD middle = {(c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2};
+  switch (row % 4) {
+    case 0: return map.point(middle, 0x0000FF);
+    case 1: return map.box({c.x1 + 2, c.y1 + 2, c.x2 - 2, c.y2 - 2}, 0x00C000);
+    case 2: return map.polyline({{{c.x1 + 1, c.y1 + 1}, {middle.x, c.y2 - 1}, {c.x2 - 1, c.y1 + 1}}}, 0xC00000);
+    default: return map.text({c.x1 + 1, middle.y}, "T" + std::to_string(row));
+  }
+}
+
+RowIds everyRow() {
+  RowIds rows(kRowCount);
+  std::iota(rows.begin(), rows.end(), 1);
+  return rows;
+}
+
+RowIds without(RowIds rows, int row) {
+  std::erase(rows, row);
+  return rows;
+}
+
+std::uint32_t u32At(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+std::uint16_t u16At(const std::string& bytes, std::size_t at) {
+  std::uint16_t value = 0;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+void putU32(std::string& bytes, std::size_t at, std::uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+
+// The two files as bytes, with what the cases need to know of their layout.
+struct Files {
+  std::string map;
+  std::string id;
+
+  std::uint32_t recordOf(int row) const { return u32At(id, (row - 1) * 4); }
+  void point(int row, std::uint32_t position) { putU32(id, (row - 1) * 4, position); }
+
+  std::uint32_t firstBlockOf(std::uint16_t type) const {
+    for (std::uint32_t at = kFirstBlock; at + kBlockSize <= map.size(); at += kBlockSize) {
+      if (u16At(map, at) == type) return at;
+    }
+    throw std::runtime_error("the table has no block of type " + std::to_string(type));
+  }
+};
+
+// Rows at the corners and in the middle, whose objects a wrong extent or a wrong system would lose first.
+const RowIds kProbes = {1, kColumns, kRowCount / 2, kRowCount - kColumns + 1, kRowCount};
+
+// Where an object is in the window: x1, y1, x2, y2.
+using Window = std::array<std::int32_t, 4>;
+
+// What a host sees of a table.
+struct Outcome {
+  bool opened = false;
+  RowIds all;                            // searched for all
+  RowIds readable;                       // each row read on its own
+  std::map<std::int32_t, Window> where;  // of each row read
+  RowIds foundInPlace;                   // of the probes, those that a search where they are read finds
+  Pixels plain;
+  Pixels selected;  // drawn with every row selected
+  std::string errors;
+};
+
+// What a host does with a table: it opens it, draws it, searches it and reads it row by row.
+Outcome use(const std::string& path) {
+  Outcome seen;
+  const HostMap map;
+  char alias[ZEPH_ALIAS_SIZE] = "";
+  seen.opened = CVOpenTable(path.c_str(), alias, sizeof alias);
+  ZephLayer layer = nullptr;
+  if (seen.opened && CVAddLayer(map, alias, &layer, 0)) {
+    map.show({kGrid.x1 - 5, kGrid.y1 - 5, kGrid.x2 + 5, kGrid.y2 + 5});
+    seen.plain = map.draw();
+    const auto search = [](ZephRowList list) { return list ? takeIds(list) : RowIds{-1}; };
+    seen.all = search(CVLayerSearchAll(map, layer));
+    for (const int row : everyRow()) {
+      Feature feature;
+      if (!CVLayerGetObject(map, layer, row, &feature)) continue;
+      seen.readable.push_back(row);
+      seen.where[row] = {feature.windowRect.x1, feature.windowRect.y1, feature.windowRect.x2, feature.windowRect.y2};
+    }
+    for (const int row : kProbes) {
+      if (!seen.where.contains(row)) continue;
+      const auto [x1, y1, x2, y2] = seen.where[row];
+      const RowIds found =
+          search(CVLayerSearchAtPoint(map, layer, (x1 + x2) / 2.0, (y1 + y2) / 2.0, x1, y1, x2, y2, 0));
+      if (std::ranges::find(found, row) != found.end()) seen.foundInPlace.push_back(row);
+    }
+    ZephRowList rows = nullptr;
+    bool listed = CVListNew(&rows);
+    for (const int row : everyRow()) listed = listed && CVListAdd(&rows, row);
+    if (listed && CVAddListToSelection(map, layer, rows, ZEPH_SELECT_NEW)) seen.selected = map.draw();
+    CVMemFree(&rows);
+    CVRemoveLayer(map, layer, nullptr, nullptr);
+  }
+  seen.errors = map.takeErrors() + takeErrors();
+  if (*alias && !CVCloseTable(alias)) seen.errors += takeErrors();
+  return seen;
+}
+
+// The pixels at which two pictures of the same size differ, as positions in the window.
+std::vector<ZephPoint16> differences(const Pixels& a, const Pixels& b, int width) {
+  std::vector<ZephPoint16> at;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i] != b[i]) at.push_back({static_cast<std::int16_t>(i % width), static_cast<std::int16_t>(i / width)});
+  }
+  return at;
+}
+
+class DamagedMapFile : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pristine = new TempFolder;
+    const HostMap map;
+    const std::string path = *pristine / "grid";
+    ZephLayer layer = nullptr;
+    if (!CVCreateTable(path.c_str(), 20, nullptr, nullptr) || !CVAddLayer(map, "grid", &layer, 0)) {
+      throw std::runtime_error(map.takeErrors() + takeErrors());
+    }
+    for (int row = 1; row <= kRowCount; ++row) map.add(layer, featureOf(map, row), "R" + std::to_string(row));
+    CVRemoveLayer(map, layer, nullptr, nullptr);
+    if (!CVCloseTable("grid")) throw std::runtime_error(takeErrors());
+    sound = new Outcome(use(path + ".TAB"));
+  }
+
+  static void TearDownTestSuite() {
+    delete sound;
+    delete pristine;
+  }
+
+  static Files pristineFiles() { return {pristine->read("grid.MAP"), pristine->read("grid.ID")}; }
+
+  // A copy of the table with its files changed.
+  static Outcome useDamaged(const std::function<void(Files&)>& damage) {
+    const TempFolder folder;
+    fs::copy(pristine->path(), folder.path(), fs::copy_options::recursive);
+    Files files = pristineFiles();
+    damage(files);
+    folder.write("grid.MAP", files.map);
+    folder.write("grid.ID", files.id);
+    return use(folder / "grid.TAB");
+  }
+
+  // Whether a pixel lies on a row's object in the sound table, or near enough for the marks of its selection.
+  static bool onObjectOf(int row, ZephPoint16 pixel) {
+    constexpr int kMargin = 4;
+    const auto [x1, y1, x2, y2] = sound->where.at(row);
+    return pixel.x >= std::min(x1, x2) - kMargin && pixel.x <= std::max(x1, x2) + kMargin &&
+           pixel.y >= std::min(y1, y2) - kMargin && pixel.y <= std::max(y1, y2) + kMargin;
+  }
+
+  static TempFolder* pristine;
+  static Outcome* sound;
+};
+
+TempFolder* DamagedMapFile::pristine = nullptr;
+Outcome* DamagedMapFile::sound = nullptr;
+
+TEST_F(DamagedMapFile, TheSoundTableOpensDrawsAndReadsWithoutAMessage) {
+  EXPECT_TRUE(sound->opened);
+  EXPECT_EQ(sound->errors, "");
+  EXPECT_EQ(sound->all, everyRow());
+  EXPECT_EQ(sound->foundInPlace, kProbes);
+  EXPECT_EQ(sound->readable, everyRow());
+  EXPECT_NE(sound->plain, sound->selected);
+
+  // The cases below need a tree of nodes over several object blocks, and blocks of every other kind in use.
+  const Files files = pristineFiles();
+  EXPECT_GE(files.map[kHeaderAt + 95], 2) << "the depth of the tree";
+  for (const auto type : {kNode, kObjects, kCoords, kStyles}) EXPECT_NO_THROW(files.firstBlockOf(type));
+}
+
+// Each entry is made to lead somewhere other than to the row's own record. Reading that row fails with the message;
+// the rest of the table draws, searches and reads as before.
+TEST_F(DamagedMapFile, AnIdEntryThatLeadsElsewhereFailsToReadThatObjectAlone) {
+  constexpr int kRow = 150;
+  const Files files = pristineFiles();
+  const std::uint32_t own = files.recordOf(kRow);
+  const std::uint32_t leaf = own / kBlockSize * kBlockSize;
+  const std::uint32_t leafEnd = leaf + kLeafHeaderSize + u16At(files.map, leaf + 2);
+  const std::uint32_t neighbour = files.recordOf(kRow + 1);
+  const std::uint32_t faraway = files.recordOf(3);
+  const auto mapSize = static_cast<std::uint32_t>(files.map.size());
+
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"past the end of the file", mapSize + kBlockSize},
+      {"at the end of the file", mapSize},
+      {"far past the end", 0xFFFFFFF0},
+      {"into the header", kHeaderAt + 8},
+      {"into its own record", own + 1},
+      {"into the next record", neighbour + 2},
+      {"at the header of its block", leaf},
+      {"into the header of its block", leaf + 6},
+      {"behind the records of its block", leafEnd},
+      {"at a node", files.firstBlockOf(kNode) + kLeafHeaderSize},
+      {"at a coordinate block", files.firstBlockOf(kCoords) + kLeafHeaderSize},
+      {"at a style block", files.firstBlockOf(kStyles) + kLeafHeaderSize},
+      {"at the next row's record", neighbour},
+      {"at a far row's record", faraway},
+  };
+  for (const auto& [name, elsewhere] : cases) {
+    SCOPED_TRACE(name);
+    const std::uint32_t position = elsewhere;  // which the damage can capture
+    const Outcome seen = useDamaged([&](Files& damaged) { damaged.point(kRow, position); });
+    ASSERT_TRUE(seen.opened) << seen.errors;
+    EXPECT_THAT(seen.errors, testing::HasSubstr("The map file"));
+    EXPECT_THAT(seen.errors, testing::HasSubstr("grid.MAP is damaged"));
+    EXPECT_EQ(seen.readable, without(everyRow(), kRow));
+    EXPECT_EQ(seen.all, sound->all);
+    EXPECT_EQ(seen.foundInPlace, without(kProbes, kRow));
+    EXPECT_EQ(seen.plain, sound->plain);
+    // Only the mark of the row that cannot be read is missing.
+    for (const ZephPoint16 pixel : differences(seen.selected, sound->selected, 400)) {
+      ASSERT_TRUE(onObjectOf(kRow, pixel)) << pixel.x << ", " << pixel.y;
+    }
+    EXPECT_NE(seen.selected, sound->selected);
+  }
+}
+
+TEST_F(DamagedMapFile, AZeroIdEntryIsARowWithoutAnObject) {
+  const Outcome seen = useDamaged([](Files& damaged) { damaged.point(7, 0); });
+  EXPECT_TRUE(seen.opened);
+  EXPECT_EQ(seen.errors, "");
+  EXPECT_EQ(seen.readable, without(everyRow(), 7));
+}
+
+// Each field of the header is cleared, filled with ones and moved by one. Whatever opens without a message has lost
+// nothing. A field of the coordinate system may become that of another system, which no reader can tell from the right
+// one: the objects are then all there, only elsewhere.
+TEST_F(DamagedMapFile, AChangedHeaderFieldIsRefusedOrReportedOrLosesNothing) {
+  struct Field {
+    std::size_t at;
+    std::size_t width;
+    bool ofSystem = false;
+  };
+  std::vector<Field> fields = {{0, 4}, {4, 2}, {6, 2}, {8, 8, true}};
+  for (std::size_t at = 16; at < 80; at += 4) fields.push_back({at, 4});
+  fields.push_back({80, 14});
+  for (std::size_t at = 94; at < 105; ++at) fields.push_back({at, 1, at == 94 || (at >= 96 && at <= 98)});
+  fields.push_back({105, 4});
+  for (std::size_t at = 109; at < 112; ++at) fields.push_back({at, 1, true});
+  for (std::size_t at = 112; at < 256; at += 8) fields.push_back({at, 8, true});
+  fields.insert(fields.end(), {{256, 1, true}, {257, 1, true}, {258, 6}});
+  for (std::size_t at = 264; at < 312; at += 8) fields.push_back({at, 8, true});
+  constexpr std::size_t kScales[] = {112, 120};
+
+  const std::function<void(std::string&)> changes[] = {
+      [](std::string& bytes) { std::ranges::fill(bytes, '\0'); },
+      [](std::string& bytes) { std::ranges::fill(bytes, '\xFF'); },
+      [](std::string& bytes) { ++bytes[bytes.size() == 8 ? 7 : 0]; },  // of a number, its exponent
+  };
+  int refused = 0;
+  for (const Field field : fields) {
+    for (const auto& change : changes) {
+      const Files files = pristineFiles();
+      std::string bytes = files.map.substr(kHeaderAt + field.at, field.width);
+      change(bytes);
+      if (bytes == files.map.substr(kHeaderAt + field.at, field.width)) continue;
+      const bool clearedOrFilled = &change != &changes[2];
+      SCOPED_TRACE("header bytes " + std::to_string(field.at) + " to " + std::to_string(field.at + field.width - 1) +
+                   (clearedOrFilled ? " cleared or filled" : " moved by one"));
+
+      const Outcome seen =
+          useDamaged([&](Files& damaged) { damaged.map.replace(kHeaderAt + field.at, field.width, bytes); });
+      // No stored coordinate can be placed with a scale of zero or one that is not a number.
+      if (std::ranges::count(kScales, field.at) > 0 && clearedOrFilled) {
+        EXPECT_FALSE(seen.opened);
+      }
+      if (!seen.opened) {
+        EXPECT_THAT(seen.errors, testing::HasSubstr("grid.MAP is damaged"));
+        ++refused;
+      } else if (seen.errors.empty()) {
+        EXPECT_EQ(seen.all, sound->all);
+        EXPECT_EQ(seen.readable, sound->readable);
+        if (!field.ofSystem) {
+          EXPECT_EQ(seen.where, sound->where);
+          EXPECT_EQ(seen.foundInPlace, kProbes);
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 20);
+}
+
+// The format's magic value and a version that this library knows, and nothing else, let a map file open.
+TEST_F(DamagedMapFile, OnlyAKnownVersionOpens) {
+  for (const int version : {0, 99, 100, 150, 199, 200, 250, 300, 400, 450, 500, 501, 600, 0xFFFF}) {
+    const bool known =
+        (version >= 100 && version < 200) || version == 200 || version == 300 || version == 400 || version == 500;
+    const Outcome seen = useDamaged([&](Files& damaged) {
+      damaged.map[kHeaderAt + 4] = static_cast<char>(version & 0xFF);
+      damaged.map[kHeaderAt + 5] = static_cast<char>(version >> 8);
+    });
+    EXPECT_EQ(seen.opened, known) << version << ": " << seen.errors;
+    if (!known) {
+      EXPECT_THAT(seen.errors, testing::HasSubstr("grid.MAP is damaged")) << version;
+    }
+  }
+}
+
+// Tables of real shapes, made through the exports, open and read with no message.
+TEST(RealTables, OpenDrawAndReadWithoutAMessage) {
+  for (const char* name : {"countries-coarse", "us-states"}) {
+    SCOPED_TRACE(name);
+    const TempFolder folder;
+    const MapData data = readMapData(sourcePath(std::string("examples/data/") + name + ".tsv"));
+    {
+      const HostMap map;
+      ZephLayer layer = nullptr;
+      ASSERT_TRUE(CVCreateTable((folder / "real").c_str(), 60, nullptr, nullptr) && CVAddLayer(map, "real", &layer, 0));
+      map.addAll(layer, data);
+      CVRemoveLayer(map, layer, nullptr, nullptr);
+      ASSERT_TRUE(CVCloseTable("real")) << takeErrors();
+    }
+    const HostMap map;
+    char alias[ZEPH_ALIAS_SIZE] = "";
+    ASSERT_TRUE(CVOpenTable((folder / "real.TAB").c_str(), alias, sizeof alias)) << takeErrors();
+    ZephLayer layer = nullptr;
+    ASSERT_TRUE(CVAddLayer(map, alias, &layer, 0));
+    map.show({-180, -90, 180, 90});
+    map.draw();
+    EXPECT_EQ(takeIds(CVLayerSearchAll(map, layer)).size(), data.size());
+    for (std::int32_t row = 1; row <= static_cast<std::int32_t>(data.size()); ++row) {
+      const Feature feature = map.get(layer, row);
+      EXPECT_EQ(feature.type, ZEPH_FEATURE_REGION) << row;
+    }
+    EXPECT_EQ(map.takeErrors() + takeErrors(), "");
+    CVRemoveLayer(map, layer, nullptr, nullptr);
+    EXPECT_TRUE(CVCloseTable(alias));
+  }
+}
+
+}  // namespace
+}  // namespace zeph::test
