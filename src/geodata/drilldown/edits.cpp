@@ -175,16 +175,8 @@ bool drill_Reset(std::string_view levelId, DrillEditContext& context) {
   if (!drilldown || !drilldown->drilldown) return false;
   DrillLevel* level = levelId.empty() ? nullptr : drill_FindLevel(*drilldown, levelId);
 
-  // The context holds the files in access, so the rows go one by one rather than with the files.
-  if (MemTable* rows = rowsOf(context)) {
-    std::vector<std::int32_t> ids;
-    for (const MemTableRow& row : rows->rows()) {
-      if (row.rowId > 0) ids.push_back(row.rowId);
-    }
-    for (const std::int32_t id : ids) {
-      if (tab_DeleteRow(*drilldown, id) == RowDeletion::Failed) return false;
-    }
-  }
+  TableDescriptor* own = tab_GetMainDescriptor(*drilldown);
+  if (!own || !tab_RenewDrilldownFiles(*own)) return false;
   if (!level) return levelId.empty();
   return fillWithLevel(*drilldown, *level);
 }
