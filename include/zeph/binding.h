@@ -120,7 +120,8 @@ ZEPH_API ZephLookup CVOpenLookupTable(const char* file);
 ZEPH_API void CVCloseLookupTable(ZephLookup lookup);
 
 /* The position of a name, in the native coordinates of `system`. A map table removes quotes around the name in place.
- * A name that is not there gives 0 without a message. */
+ * In a compressed-point table the name is a record number: digits only, blanks around them allowed ("12B" or "1.5" is
+ * no number). A name that is not there gives 0 without a message. */
 ZEPH_API ZephBool CVLookupName(ZephLookup lookup, char* name, ZephPointD* position, const ZephCoordSys* system);
 
 /* ---- Point tables: tables with one point for each key, in their column "GEONAME". Filling one first empties it. Rows

@@ -373,5 +373,27 @@ TEST_F(Binding, LooksNamesUpInAnySystem) {
   EXPECT_FALSE(CVOpenLookupTable((folder / "missing").c_str()));
 }
 
+// A host's key that only begins with a number names no point.
+TEST_F(Binding, LooksUpCompressedPointsByWholeNumbers) {
+  ZephLookup lookup = CVOpenLookupTable(writeCodes("%5s").c_str());
+  ASSERT_TRUE(lookup) << err_GetText();
+  const CoordSys lonLat = csys_InitDefaultLonLat();
+  for (const auto& [key, found] : {std::pair("    2", true),
+                                   {"2", true},
+                                   {"2B", false},
+                                   {"2 MAIN", false},
+                                   {"1.5", false},
+                                   {"-2", false},
+                                   {"3", false}}) {
+    std::string name = key;
+    PointD at{};
+    EXPECT_EQ(CVLookupName(lookup, name.data(), &at, &lonLat) != 0, found) << key;
+    if (found) {
+      EXPECT_EQ(std::pair(at.x, at.y), std::pair(12.0, 21.0)) << key;
+    }
+  }
+  CVCloseLookupTable(lookup);
+}
+
 }  // namespace
 }  // namespace zeph::test
