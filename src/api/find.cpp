@@ -60,10 +60,7 @@ std::int32_t runFind(MapInstance& map, const char* text, const char* refineText,
   run.text = std::string(str_Truncate(textOrEmpty(text), kMaxFindText));
   run.refineText = std::string(str_Truncate(textOrEmpty(refineText), kMaxFindText));
   if (!find_Prepare(run, *table, *column, refineTable, refineColumn)) return 0;
-  if (info->abbreviations) {
-    run.abbreviations = find_SharedAbbreviations();
-    info->abbreviationsLoaded = run.abbreviations ? 1 : 0;
-  }
+  if (info->abbreviations) find_UseAbbreviations(run, find_SharedAbbreviations());
 
   find_Step(run);
   find_Reset(run);

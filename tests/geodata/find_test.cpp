@@ -106,6 +106,30 @@ TEST(FindWords, GrowingRewritesStayBounded) {
   EXPECT_LE(text.size(), kMaxFindText);
 }
 
+// Until the file is there a find goes without it and leaves the record's flag as it was; once found, it is read once.
+TEST(FindWords, AreLookedForUntilTheirFileIsFound) {
+  const TempFolder folder;
+  const auto use = [](AbbreviationFile& file, std::uint16_t flag) {
+    ZephFindInfo info{};
+    info.abbreviationsLoaded = flag;
+    FindRun run;
+    run.info = &info;
+    find_UseAbbreviations(run, file);
+    return std::pair(int{info.abbreviationsLoaded}, run.abbreviations != nullptr);
+  };
+  AbbreviationFile later(folder / "later.abb");
+  EXPECT_EQ(use(later, 0), std::pair(0, false));
+  EXPECT_EQ(use(later, 1), std::pair(1, false));
+
+  folder.write("later.abb", "STREET ST\n");
+  EXPECT_EQ(use(later, 0), std::pair(1, true));
+  folder.write("later.abb", "");
+  EXPECT_EQ(use(later, 0), std::pair(1, true)) << "read once";
+
+  AbbreviationFile empty(folder.write("empty.abb", ""));
+  EXPECT_EQ(use(empty, 1), std::pair(0, false));
+}
+
 TEST(FindHouses, PlacesTheNumberAlongTheSegment) {
   const HouseRanges ranges{.first = {101, 199}, .second = {100, 198}};
   EXPECT_EQ(find_HouseSide(124, ranges), 2);
