@@ -3,6 +3,7 @@
 
 #include "frame/errors.h"
 #include "geodata/drilldown/drilldown.h"
+#include "messages/geodata.h"
 #include "places.h"
 #include "support/maps.h"
 #include "tables/cursors/row_cursor.h"
@@ -179,6 +180,16 @@ TEST_F(Drilldown, ResettingMakesTheTableAnew) {
                                   std::pair(beta.mbr.x2, expected.x2), std::pair(beta.mbr.y2, expected.y2)}) {
     EXPECT_NEAR(got, want, 2);
   }
+}
+
+TEST_F(Drilldown, AnIdColumnWithoutAnIndexIsNamed) {
+  drill_FindLevel(*table, "State")->featureIdColumn = 2;
+  ZephDrillContext context = modify("State");
+  err_Clear();
+  EXPECT_FALSE(CVDrillDownAddFeature(context, "West"));
+  EXPECT_TRUE(err_Holds(msg::IdColumnNotIndexed));
+  EXPECT_NE(err_GetText().find("name"), std::string::npos) << err_GetText();
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
 }
 
 TEST_F(Drilldown, FindsFeaturesById) {

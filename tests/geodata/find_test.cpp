@@ -8,6 +8,7 @@
 #include "geodata/find/abbreviations.h"
 #include "geodata/find/find.h"
 #include "geodata/find/fuzzy_score.h"
+#include "messages/geodata.h"
 #include "places.h"
 #include "support/maps.h"
 #include "support/temp_folder.h"
@@ -232,6 +233,16 @@ TEST_F(FindOnMap, CodesOfTheResult) {
       {"KING ST", -3},        {"   ", -4}, {"MAIN ST && OAK AVE", 1}, {"ELM ST && OAK AVE", -51},
   };
   for (const auto& c : cases) EXPECT_EQ(find(c.text).score, c.score) << c.text;
+}
+
+TEST_F(FindOnMap, AColumnOfNoneOfTheTablesIsNamed) {
+  ZephMemHandle handle = CVInitFindInfo(streets);
+  const ZephFindRequest request = {.info = handle, .column = 99, .nearMatch = 1, .singleCandidate = 1};
+  err_Clear();
+  EXPECT_EQ(CVFind(map, "MAIN ST", nullptr, nullptr, nullptr, nullptr, &request), 0);
+  EXPECT_TRUE(err_Holds(msg::FindColumnUnknown)) << err_GetText();
+  EXPECT_EQ(static_cast<ZephFindInfo*>(handle)->setUp, 1U) << "the record is not used up";
+  CVReleaseFindInfo(&handle);
 }
 
 TEST_F(FindOnMap, HousesLieOnTheirSideOfTheBlock) {
