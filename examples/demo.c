@@ -272,9 +272,11 @@ static void drawThemes(void) {
                                          "theme-symbols.png", "theme-dots.png", "theme-values.png"};
   ZephMap map = newMap();
   /* Rows are matched through an index of the names, which a table has when it is made for binding. */
+  /* Shown in docs/binding.md. */
   remove(pathOf(outputFolder, "census.TAB"));
   ZephGeoTable features = CVBindByCoordinates(map, pathOf(outputFolder, "census.TAB"), "States", -1, 50);
   check(features != NULL, map);
+  /* End of what docs/binding.md shows. */
   ZephLayer states = showOnTop(map, "census");
   addRegions(map, states, "us-states.tsv", 0xF4F1E8, 0);
   setView(map, ZEPH_PROJ_ALBERS, (ZephCSysParamBlock){.values = {-96, 23, 29.5, 45.5}},

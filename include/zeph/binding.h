@@ -57,15 +57,16 @@ enum {
 ZEPH_API ZephBool CVAddDynamicColumn(ZephMap map, uint32_t id, uint32_t keyColumn, uint32_t refineColumn,
                                      const char* name, int16_t combine, ZephBool dynamic);
 
-/* Gives an id to a column of the table itself, counting from 1. `unused` is ignored. */
+/* Gives an id to a column of the table itself, counting from 1. `unused` is ignored. Fails with a message when the
+ * geotable's table is not open or has no such column. */
 ZEPH_API ZephBool CVAddCVDataColumn(ZephMap map, uint32_t id, ZephGeoTable geotable, int16_t field, const char* name,
                                     int16_t unused);
 
-/* 0 when there is no such column. */
+/* 0, without a message, when there is no such column. */
 ZEPH_API ZephBool CVNameDataColumn(ZephMap map, uint32_t id, const char* name);
 
-/* Has the next CVBindLayer refill the column or, for a key, all columns of its source. 0 when there is no such column.
- */
+/* Has the next CVBindLayer refill the column or, for a key, all columns of its source. 0, without a message, when there
+ * is no such column. */
 ZEPH_API ZephBool CVInvalidateDataColumn(ZephMap map, uint32_t id);
 
 /* Forgets the id. With `fromTable`, the column that binding added to the table goes too: themes and labels of any map
@@ -83,14 +84,20 @@ enum {
 /* Reads all rows of a source into those of its columns that are new or invalidated; when there are none it succeeds at
  * once. Each becomes a temporary column "CCOL_n" of the table. `refine` may be null; `defaultRefineKey`, or null,
  * serves when there is no refine column. Points can be added only to a point table (see below). After a failure or a
- * cancel the columns hold what was read so far, and the next call starts again. `unused` is ignored. */
+ * cancel the columns hold what was read so far, and the next call starts again. `unused` is ignored.
+ *
+ * Matching needs a key column that can be searched: an indexed column that the geotable lists as a key (docs/binding.md
+ * says which tables have one). Without one, or when the geotable's table is not open, it fails with a message that
+ * names the table and the column. A cancel, by the cancel callback or ZEPH_UNMATCHED_CANCEL, fails without a message:
+ * the host asked for it. A null or unknown geotable handle is passed over without a message. */
 ZEPH_API ZephBool CVBindLayer(ZephMap map, ZephGeoTable geotable, ZephGeoTable refine, const void* unused,
                               uint32_t keyColumn, uint32_t refineColumn, const char* defaultRefineKey, uint32_t xColumn,
                               uint32_t yColumn, const char* lookupFile, int16_t kind);
 
 /* Makes the new columns of a source dynamic: they become columns "DCOL_n", whose values are asked for by key whenever
  * they are read. Only ZEPH_COMBINE_PRESENCE and ZEPH_COMBINE_TEXT can be read so. Row 0 is matched to find out which
- * key columns of the tables the host uses; if it does not match, the first are taken. */
+ * key columns of the tables the host uses; if it does not match, the first are taken. It fails with a message as
+ * CVBindLayer does. */
 ZEPH_API ZephBool CVBindDynamicColumns(ZephMap map, ZephGeoTable geotable, ZephGeoTable refine, uint32_t keyColumn,
                                        uint32_t refineColumn, const char* defaultRefineKey);
 
@@ -120,7 +127,8 @@ ZEPH_API ZephLookup CVOpenLookupTable(const char* file);
 ZEPH_API void CVCloseLookupTable(ZephLookup lookup);
 
 /* The position of a name, in the native coordinates of `system`. A map table removes quotes around the name in place.
- * A name that is not there gives 0 without a message. */
+ * In a compressed-point table the name is a record number: digits only, blanks around them allowed ("12B" or "1.5" is
+ * no number). A name that is not there gives 0 without a message. */
 ZEPH_API ZephBool CVLookupName(ZephLookup lookup, char* name, ZephPointD* position, const ZephCoordSys* system);
 
 /* ---- Point tables: tables with one point for each key, in their column "GEONAME". Filling one first empties it. Rows

@@ -91,13 +91,14 @@ ZEPH_API ZephBool CVSetFindInfo(ZephMemHandle info);
  * and `*row` its row, or 0 for a table with house-number ranges; on failure they are left alone. Each record serves one
  * find: a second on the same record returns 0 and writes nothing.
  *
- * Returns the score (see ZephFindInfo): positive when found, negative when not, and 0 when no find ran because the
- * column is not one of the table's, the record has served already or the table could not be searched. */
+ * Returns the score (see ZephFindInfo): positive when found, negative when not, and 0 when no find ran: the column is
+ * not one of the table's, or the table could not be searched, each with a message; or the record has served already,
+ * without one (a new record from CVInitFindInfo mends that). */
 ZEPH_API int32_t CVFind(ZephMap map, const char* text, const char* refineText, double* y, double* x, int32_t* row,
                         const ZephFindRequest* request);
 
 /* The row of the first feature of the layer's table whose first column equals `key`, or -1 in `*row` when there is
- * none. Returns 1 when the table could be searched, found or not. */
+ * none. Returns 1 when the table could be searched, found or not; 0 with a message when it could not. */
 ZEPH_API ZephBool CVGetFeatureIDFromKeyValue(ZephLayer layer, const char* key, int32_t* row);
 
 /* The text of the feature of `layer` at the device point (x, y), for an info tool, written to `buffer` of `size`
@@ -148,20 +149,23 @@ ZEPH_API ZephBool CVBeginDrilldownSearch(ZephTable drilldown, uint32_t unused1, 
                                          ZephDrillContext* context);
 ZEPH_API ZephBool CVEndDrilldownSearch(ZephDrillContext* context);
 
-/* Copies the feature whose id is `featureId` from the context's level table; its id column must be indexed. The copy
- * is in the drilldown table's coordinate system. 0 when there is no such feature. */
+/* Copies the feature whose id is `featureId` from the context's level table; its id column must be indexed, and one
+ * without an index fails with a message that names it. The copy is in the drilldown table's coordinate system. 0,
+ * without a message, when there is no such feature. */
 ZEPH_API ZephBool CVDrillDownAddFeature(ZephDrillContext context, const char* featureId);
 
-/* Removes the first row with the id and the level name; an empty or null level name matches any level. */
+/* Removes the first row with the id and the level name; an empty or null level name matches any level. 0, without a
+ * message, when there is no such row. */
 ZEPH_API ZephBool CVDrillDownRemoveFeature(ZephDrillContext context, const char* levelId, const char* featureId);
 
-/* Adds the row of the feature with the id and level name to `*list`, which is made when it is null (lists.h). 0 when
- * there is no such feature or it has no map object. */
+/* Adds the row of the feature with the id and level name to `*list`, which is made when it is null (lists.h). 0,
+ * without a message, when there is no such feature or it has no map object. */
 ZEPH_API ZephBool CVGetDrilldownFeatureByID(ZephDrillContext context, const char* levelId, const char* featureId,
                                             ZephRowList* list);
 
-/* Empties the context's drilldown table and, with a level name, fills it with all features of that level. Returns 1
- * for an empty or null name, and 0 for a name of no level, which still empties the table. */
+/* Empties the context's drilldown table and, with a level name, fills it with all features of that level. Its rows
+ * are numbered from 1 again, and its objects are in longitude and latitude. Returns 1 for an empty or null name, and
+ * 0, without a message, for a name of no level, which still empties the table. */
 ZEPH_API ZephBool CVDrilldownReset(const char* levelId, ZephDrillContext* context);
 
 #endif

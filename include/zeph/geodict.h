@@ -185,7 +185,9 @@ typedef struct ZephDynamicColumnSource {
 } ZephDynamicColumnSource;
 
 /* Keeps the tables open until it is closed. Without `refine` it looks among the geotable's `keys`; with it, among its
- * `refinedKeys`, and for the refine key among the `keys` of `refine`. The geotables are not needed afterwards. */
+ * `refinedKeys`, and for the refine key among the `keys` of `refine`. The geotables are not needed afterwards. Null on
+ * failure, with a message: a table that cannot be opened, a key that names no index of the table, or a geotable that
+ * lists no key (its message says whether the table has no indexed column at all). */
 ZEPH_API ZephGeoMatcher CVgeomatch_Open(ZephGeoTable geotable, ZephGeoTable refine);
 ZEPH_API void CVgeomatch_Close(ZephGeoMatcher matcher);
 

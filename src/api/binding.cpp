@@ -7,6 +7,8 @@
 #include "geodata/binding/dynamic_columns.h"
 #include "geodata/binding/table_columns.h"
 #include "geodata/handles.h"
+#include "messages/geodata.h"
+#include "messages/tables.h"
 #include "tables/registry/table_record.h"
 
 using namespace zeph;
@@ -26,11 +28,24 @@ std::optional<MatchedSource> matchedSource(ZephGeoTable geotable, ZephGeoTable r
   return matched;
 }
 
+// The open table that the geotable names. A null or unknown handle is passed over without a message.
+TableRef openTableOf(const GeoTable* geotable) {
+  if (!geotable) return {};
+  TableRef table = geotable_FindTable(*geotable);
+  if (!table) {
+    const std::string_view name = str_FieldText(geotable->info.tableName);
+    err_Push(Severity::Error, msg::TableNotOpen, name.empty() ? geotable->path() : name);
+  }
+  return table;
+}
+
+TableRef openTableOf(ZephGeoTable geotable) { return openTableOf(geo_Handles().geotables.find(geotable).get()); }
+
 // Reads a value and has `write` give it to the host.
 template <class Write>
 ZephBool readComputed(ZephMap map, ZephGeoTable geotable, BoundColumnId id, RowId row, ZephBool* end, Write write) {
   return guardedMap(map, MapSetup::Store, [&](MapInstance& instance) {
-    const TableRef table = geotable_FindTable(geotable);
+    const TableRef table = openTableOf(geotable);
     const BoundColumn* column = bind_FindColumn(instance.boundColumns, id);
     const std::optional<Value> value = table && column ? bind_ReadValue(*column, *table, row) : std::nullopt;
     if (!value) return false;
@@ -71,8 +86,11 @@ ZephBool CVAddCVDataColumn(ZephMap map, uint32_t id, ZephGeoTable geotable, int1
                            int16_t /*unused*/) {
   return guardedMap(map, MapSetup::Store, [&](MapInstance& instance) {
     if (bind_FindColumn(instance.boundColumns, id)) return true;
-    const TableRef table = geotable_FindTable(geotable);
-    return table && bind_AddOwnColumn(instance.boundColumns, id, *table, field, columnName(name));
+    const TableRef table = openTableOf(geotable);
+    if (!table) return false;
+    const bool added = bind_AddOwnColumn(instance.boundColumns, id, *table, field, columnName(name));
+    if (!added) err_Push(Severity::Error, msg::ColumnNumberOutOfRange, std::to_string(field), table->name);
+    return added;
   });
 }
 
@@ -92,7 +110,7 @@ ZephBool CVInvalidateDataColumn(ZephMap map, uint32_t id) {
 void CVDeleteColumn(ZephMap map, ZephGeoTable geotable, uint32_t id, ZephBool fromTable) {
   guardedMap(map, MapSetup::Store, [&](MapInstance& instance) {
     if (!fromTable) return bind_RemoveColumn(instance.boundColumns, id);
-    if (const TableRef table = geotable_FindTable(geotable)) bind_DeleteTableColumn(instance, *table, id);
+    if (const TableRef table = openTableOf(geotable)) bind_DeleteTableColumn(instance, *table, id);
   });
 }
 
@@ -101,7 +119,7 @@ ZephBool CVBindLayer(ZephMap map, ZephGeoTable geotable, ZephGeoTable refine, co
                      uint32_t yColumn, const char* lookupFile, int16_t kind) {
   return guardedMap(map, MapSetup::Store, [&](MapInstance& instance) {
     const auto source = matchedSource(geotable, refine, {keyColumn, refineColumn}, defaultRefineKey);
-    const TableRef table = source ? geotable_FindTable(*source->geotable) : TableRef();
+    const TableRef table = source ? openTableOf(source->geotable.get()) : TableRef();
     return table && given(kind >= ZEPH_BIND_MATCH && kind <= ZEPH_BIND_LOOKUP, "kind of binding") &&
            bind_BindLayer(
                instance, *table,
@@ -113,7 +131,7 @@ ZephBool CVBindDynamicColumns(ZephMap map, ZephGeoTable geotable, ZephGeoTable r
                               uint32_t refineColumn, const char* defaultRefineKey) {
   return guardedMap(map, MapSetup::Store, [&](MapInstance& instance) {
     const auto source = matchedSource(geotable, refine, {keyColumn, refineColumn}, defaultRefineKey);
-    const TableRef table = source ? geotable_FindTable(*source->geotable) : TableRef();
+    const TableRef table = source ? openTableOf(source->geotable.get()) : TableRef();
     return table && bind_BindDynamicColumns(instance, *table, *source);
   });
 }

@@ -9,6 +9,7 @@
 #include "geodata/find/find.h"
 #include "geodata/find/info_tool.h"
 #include "language/expressions/byte_code.h"
+#include "messages/geodata.h"
 #include "tables/registry/registry.h"
 
 using namespace zeph;
@@ -51,7 +52,10 @@ std::int32_t runFind(MapInstance& map, const char* text, const char* refineText,
     refineTable = refineLayer ? layer_GetTable(*refineLayer) : nullptr;
     if (refineTable) refineColumn = searchColumn(map, *refineTable, request.refineColumn);
   }
-  if (!column) return 0;
+  if (!column) {
+    err_Push(Severity::Error, msg::FindColumnUnknown, std::to_string(request.column), table->name);
+    return 0;
+  }
 
   if (!info->setUp) return 0;
   info->setUp = 0;
@@ -60,10 +64,7 @@ std::int32_t runFind(MapInstance& map, const char* text, const char* refineText,
   run.text = std::string(str_Truncate(textOrEmpty(text), kMaxFindText));
   run.refineText = std::string(str_Truncate(textOrEmpty(refineText), kMaxFindText));
   if (!find_Prepare(run, *table, *column, refineTable, refineColumn)) return 0;
-  if (info->abbreviations) {
-    run.abbreviations = find_SharedAbbreviations();
-    info->abbreviationsLoaded = run.abbreviations ? 1 : 0;
-  }
+  if (info->abbreviations) find_UseAbbreviations(run, find_SharedAbbreviations());
 
   find_Step(run);
   find_Reset(run);
@@ -106,10 +107,11 @@ int32_t CVFind(ZephMap map, const char* text, const char* refineText, double* y,
 }
 
 ZephBool CVGetFeatureIDFromKeyValue(ZephLayer layer, const char* key, int32_t* row) {
-  return guarded([&] {
+  return guarded([&]() -> bool {
     if (row) *row = kNoFeature;
     const Layer* found = layer_Find(layer);
-    TableRecord* table = found ? layer_GetTable(*found) : nullptr;
+    if (!found) return fail(msg::InvalidHandle, "layer");
+    TableRecord* table = layer_GetTable(*found);
     const std::optional<RowId> hit = table ? find_RowOfKey(*table, textOrEmpty(key)) : std::nullopt;
     if (hit && row) *row = *hit;
     return hit.has_value();

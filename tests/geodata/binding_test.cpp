@@ -8,6 +8,7 @@
 #include "display/map/map_list.h"
 #include "frame/errors.h"
 #include "messages/geodata.h"
+#include "messages/tables.h"
 #include "places.h"
 #include "support/themes.h"
 #include "tables/cursors/object_cursor.h"
@@ -261,6 +262,65 @@ TEST_F(Binding, DeletingAMiddleColumnLeavesThemesAndLabelsRight) {
   EXPECT_EQ(values(4), (Texts{"4", "", "40"}));
 }
 
+// A failure that the host can mend leaves a message that says what to mend.
+TEST_F(Binding, FailuresSayWhatIsMissing) {
+  const std::string plain = folder / "plain.tab";
+  ASSERT_TRUE(CVCreateTable(plain.c_str(), 20, nullptr, nullptr));
+  const OwnedGeoTable towns = openGeoTable(writeTowns());
+  const auto keyless = [&] {
+    OwnedGeoTable copy(CVgeotable_Copy(towns.get()));
+    changeInfo(copy.get(), [](ZephGeoTableInfo& info) { info.keys = {}; });
+    return copy;
+  };
+  const auto closed = [&] {
+    OwnedGeoTable copy(CVgeotable_Copy(towns.get()));
+    changeInfo(copy.get(), [](ZephGeoTableInfo& info) { str_CopyN(info.tableName, "nowhere"); });
+    return copy;
+  };
+  HostData data(map, {{"Ayr", "1"}});
+  declare({{2, ZEPH_COMBINE_SUM}});
+  const struct {
+    const char* what;
+    OwnedGeoTable geotable;
+    Message message;
+    const char* named;
+  } cases[] = {
+      {"no indexed column", openGeoTable(plain), msg::KeyColumnNotIndexed, "GEONAME"},
+      {"no key listed", keyless(), msg::GeoTableWithoutKeys, "towns"},
+      {"table not open", closed(), msg::TableNotOpen, "nowhere"},
+  };
+  for (const auto& c : cases) {
+    for (const bool dynamic : {false, true}) {
+      err_Clear();
+      const ZephBool bound =
+          dynamic ? CVBindDynamicColumns(map, c.geotable.get(), nullptr, 1, 0, nullptr)
+                  : CVBindLayer(map, c.geotable.get(), nullptr, nullptr, 1, 0, nullptr, 0, 0, nullptr, ZEPH_BIND_MATCH);
+      EXPECT_FALSE(bound) << c.what;
+      EXPECT_TRUE(CVHasErrors(map)) << c.what;
+      EXPECT_TRUE(err_Holds(c.message)) << c.what << ": " << err_GetText();
+      EXPECT_NE(err_GetText().find(c.named), std::string::npos) << err_GetText();
+    }
+  }
+  CVClearErrors(map);
+  EXPECT_FALSE(CVgeomatch_Open(cases[0].geotable.get(), nullptr));
+  EXPECT_TRUE(err_Holds(msg::KeyColumnNotIndexed)) << "in the default store";
+
+  err_Clear();
+  EXPECT_FALSE(CVAddCVDataColumn(map, 7, towns.get(), 9, "none", 0));
+  EXPECT_TRUE(err_Holds(msg::ColumnNumberOutOfRange)) << err_GetText();
+  err_Clear();
+  EXPECT_FALSE(CVGetComputedNumericValue(map, cases[2].geotable.get(), 2, 1, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(err_Holds(msg::TableNotOpen));
+
+  // Filling the table as a point table indexes its GEONAME, and then its rows are found by name.
+  data.rows = {{"Ayr", "6", "2"}};
+  ASSERT_TRUE(CVBindByKey(map, plain.c_str(), 1, 0, 2, 3)) << err_GetText();
+  table = openGeoTable(plain);
+  data.rows = {{"Ayr", "5"}};
+  EXPECT_TRUE(bind()) << err_GetText();
+  EXPECT_EQ(values(2), Texts{"5"});
+}
+
 TEST_F(Binding, ReadsTheTablesOwnColumns) {
   table = openGeoTable(writeTowns());
   EXPECT_FALSE(CVAddCVDataColumn(map, 7, table.get(), 3, "none", 0));
@@ -371,6 +431,28 @@ TEST_F(Binding, LooksNamesUpInAnySystem) {
   CVCloseLookupTable(lookup);
   EXPECT_TRUE(tab_OpenTables().empty());
   EXPECT_FALSE(CVOpenLookupTable((folder / "missing").c_str()));
+}
+
+// A host's key that only begins with a number names no point.
+TEST_F(Binding, LooksUpCompressedPointsByWholeNumbers) {
+  ZephLookup lookup = CVOpenLookupTable(writeCodes("%5s").c_str());
+  ASSERT_TRUE(lookup) << err_GetText();
+  const CoordSys lonLat = csys_InitDefaultLonLat();
+  for (const auto& [key, found] : {std::pair("    2", true),
+                                   {"2", true},
+                                   {"2B", false},
+                                   {"2 MAIN", false},
+                                   {"1.5", false},
+                                   {"-2", false},
+                                   {"3", false}}) {
+    std::string name = key;
+    PointD at{};
+    EXPECT_EQ(CVLookupName(lookup, name.data(), &at, &lonLat) != 0, found) << key;
+    if (found) {
+      EXPECT_EQ(std::pair(at.x, at.y), std::pair(12.0, 21.0)) << key;
+    }
+  }
+  CVCloseLookupTable(lookup);
 }
 
 }  // namespace

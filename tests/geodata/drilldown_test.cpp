@@ -3,9 +3,12 @@
 
 #include "frame/errors.h"
 #include "geodata/drilldown/drilldown.h"
+#include "messages/geodata.h"
 #include "places.h"
 #include "support/maps.h"
+#include "tables/cursors/row_cursor.h"
 #include "tables/lifecycle/open.h"
+#include "tables/memory/memory_storages.h"
 #include "tables/metadata/key_tree.h"
 
 namespace zeph::test {
@@ -133,6 +136,59 @@ TEST_F(Drilldown, ExpandsContractsAndResets) {
   EXPECT_FALSE(CVDrilldownReset("Nowhere", &context)) << "an unknown level only empties the table";
   EXPECT_THAT(rows(), IsEmpty());
   EXPECT_TRUE(CVDrilldownReset("", &context));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+}
+
+// A reset starts the table again: rows from 1, as many as the level has, and objects in longitude and latitude even
+// when the store held another system before.
+TEST_F(Drilldown, ResettingMakesTheTableAnew) {
+  ZephDrillContext context = modify("State");
+  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "", "C1"));
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "S2"));
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "S1"));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+
+  context = modify(nullptr);
+  ASSERT_TRUE(CVDrilldownReset("", &context));
+  TableDescriptor& own = *tab_GetMainDescriptor(*table);
+  ASSERT_TRUE(mapf_SetCoordSys(own.mapStore, earthSystem(ZEPH_PROJ_MERCATOR, {0})));
+  for (int reset = 1; reset <= 2; ++reset) {
+    EXPECT_TRUE(CVDrilldownReset("County", &context)) << reset;
+    EXPECT_THAT(rows(), ElementsAre("K1|County|Alpha", "K2|County|Beta")) << reset;
+  }
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+
+  ASSERT_EQ(tab_GetRowCount(*table), 2);
+  for (RowId row = 1; row <= 2; ++row) {
+    ASSERT_TRUE(cur_Fetch(*table, RowMove::To, row)) << row;
+    EXPECT_EQ(rowText(*table), row == 1 ? "K1|County|Alpha" : "K2|County|Beta");
+  }
+  ASSERT_TRUE(CVBeginDrilldownSearch(handle(), 0, 0, &context));
+  ZephRowList list = nullptr;
+  EXPECT_TRUE(CVGetDrilldownFeatureByID(context, "County", "K1", &list));
+  EXPECT_TRUE(CVGetDrilldownFeatureByID(context, "County", "K2", &list));
+  EXPECT_THAT(rows_Ids(list), ElementsAre(1, 2));
+  EXPECT_TRUE(CVEndDrilldownSearch(&context));
+  CVMemFree(&list);
+
+  EXPECT_TRUE(csys_Equal(*tab_GetCoordSys(*table), csys_InitDefaultLonLat()));
+  MapObject beta;
+  ASSERT_TRUE(mtab_FetchObject(*mtab_GetRows(own.dataFile), 2, beta));
+  xform_ConvertObject(beta, xform_BuildConverter(csys_InitDefaultLonLat(), microdegrees()));
+  const Rect32 expected = square(5, 0, 5).mbr;
+  for (const auto& [got, want] : {std::pair(beta.mbr.x1, expected.x1), std::pair(beta.mbr.y1, expected.y1),
+                                  std::pair(beta.mbr.x2, expected.x2), std::pair(beta.mbr.y2, expected.y2)}) {
+    EXPECT_NEAR(got, want, 2);
+  }
+}
+
+TEST_F(Drilldown, AnIdColumnWithoutAnIndexIsNamed) {
+  drill_FindLevel(*table, "State")->featureIdColumn = 2;
+  ZephDrillContext context = modify("State");
+  err_Clear();
+  EXPECT_FALSE(CVDrillDownAddFeature(context, "West"));
+  EXPECT_TRUE(err_Holds(msg::IdColumnNotIndexed));
+  EXPECT_NE(err_GetText().find("name"), std::string::npos) << err_GetText();
   EXPECT_TRUE(CVEndDrilldownModify(&context));
 }
 

@@ -8,6 +8,7 @@
 #include "geodata/find/abbreviations.h"
 #include "geodata/find/find.h"
 #include "geodata/find/fuzzy_score.h"
+#include "messages/geodata.h"
 #include "places.h"
 #include "support/maps.h"
 #include "support/temp_folder.h"
@@ -104,6 +105,30 @@ TEST(FindWords, GrowingRewritesStayBounded) {
   std::string text(200, 'A');
   find_RewriteAbbreviations(*table, text);
   EXPECT_LE(text.size(), kMaxFindText);
+}
+
+// Until the file is there a find goes without it and leaves the record's flag as it was; once found, it is read once.
+TEST(FindWords, AreLookedForUntilTheirFileIsFound) {
+  const TempFolder folder;
+  const auto use = [](AbbreviationFile& file, std::uint16_t flag) {
+    ZephFindInfo info{};
+    info.abbreviationsLoaded = flag;
+    FindRun run;
+    run.info = &info;
+    find_UseAbbreviations(run, file);
+    return std::pair(int{info.abbreviationsLoaded}, run.abbreviations != nullptr);
+  };
+  AbbreviationFile later(folder / "later.abb");
+  EXPECT_EQ(use(later, 0), std::pair(0, false));
+  EXPECT_EQ(use(later, 1), std::pair(1, false));
+
+  folder.write("later.abb", "STREET ST\n");
+  EXPECT_EQ(use(later, 0), std::pair(1, true));
+  folder.write("later.abb", "");
+  EXPECT_EQ(use(later, 0), std::pair(1, true)) << "read once";
+
+  AbbreviationFile empty(folder.write("empty.abb", ""));
+  EXPECT_EQ(use(empty, 1), std::pair(0, false));
 }
 
 TEST(FindHouses, PlacesTheNumberAlongTheSegment) {
@@ -208,6 +233,16 @@ TEST_F(FindOnMap, CodesOfTheResult) {
       {"KING ST", -3},        {"   ", -4}, {"MAIN ST && OAK AVE", 1}, {"ELM ST && OAK AVE", -51},
   };
   for (const auto& c : cases) EXPECT_EQ(find(c.text).score, c.score) << c.text;
+}
+
+TEST_F(FindOnMap, AColumnOfNoneOfTheTablesIsNamed) {
+  ZephMemHandle handle = CVInitFindInfo(streets);
+  const ZephFindRequest request = {.info = handle, .column = 99, .nearMatch = 1, .singleCandidate = 1};
+  err_Clear();
+  EXPECT_EQ(CVFind(map, "MAIN ST", nullptr, nullptr, nullptr, nullptr, &request), 0);
+  EXPECT_TRUE(err_Holds(msg::FindColumnUnknown)) << err_GetText();
+  EXPECT_EQ(static_cast<ZephFindInfo*>(handle)->setUp, 1U) << "the record is not used up";
+  CVReleaseFindInfo(&handle);
 }
 
 TEST_F(FindOnMap, HousesLieOnTheirSideOfTheBlock) {

@@ -3,10 +3,12 @@
 
 #include "csys/converter.h"
 #include "display/map/layer.h"
+#include "frame/errors.h"
 #include "frame/text/strings.h"
 #include "geodata/drilldown/drilldown.h"
 #include "geodata/matching/key_lookup.h"
 #include "geometry/convert.h"
+#include "messages/geodata.h"
 #include "tables/columns/table_column.h"
 #include "tables/cursors/row_cursor.h"
 #include "tables/edits/row_edits.h"
@@ -143,9 +145,9 @@ bool drill_AddFeature(DrillEditContext& context, std::string_view featureId) {
   if (column >= level.columns.size()) return false;
   const auto field = expr_IsSingleColumn(level.columns[column].expr);
   TableDescriptor* base = field ? tab_FindDescriptor(field->table) : nullptr;
-  if (!base || field->number >= base->columnDefs.size() || !base->indexFile) return false;
+  if (!base || field->number >= base->columnDefs.size()) return false;
   ColumnDef& def = base->columnDefs[field->number];
-  if (!def.index) return false;
+  if (!def.index || !base->indexFile) return fail(msg::IdColumnNotIndexed, level.name, def.name);
   IndexEntry entry = *def.index;
   const std::optional<RowId> row = idx_FindText(*base->indexFile, entry, str_Trim(featureId), def.decimals);
   if (!row || *row == 0) return false;
@@ -175,16 +177,8 @@ bool drill_Reset(std::string_view levelId, DrillEditContext& context) {
   if (!drilldown || !drilldown->drilldown) return false;
   DrillLevel* level = levelId.empty() ? nullptr : drill_FindLevel(*drilldown, levelId);
 
-  // The context holds the files in access, so the rows go one by one rather than with the files.
-  if (MemTable* rows = rowsOf(context)) {
-    std::vector<std::int32_t> ids;
-    for (const MemTableRow& row : rows->rows()) {
-      if (row.rowId > 0) ids.push_back(row.rowId);
-    }
-    for (const std::int32_t id : ids) {
-      if (tab_DeleteRow(*drilldown, id) == RowDeletion::Failed) return false;
-    }
-  }
+  TableDescriptor* own = tab_GetMainDescriptor(*drilldown);
+  if (!own || !tab_RenewDrilldownFiles(*own)) return false;
   if (!level) return levelId.empty();
   return fillWithLevel(*drilldown, *level);
 }

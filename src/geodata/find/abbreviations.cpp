@@ -191,29 +191,21 @@ bool find_RewriteAbbreviations(const AbbreviationTable& table, std::string& text
   return text != original;
 }
 
-namespace {
-
-struct SharedAbbreviations {
-  bool looked = false;
-  std::optional<AbbreviationTable> table;
-};
-
-SharedAbbreviations shared;
-
-}  // namespace
-
-const AbbreviationTable* find_SharedAbbreviations() {
-  // A file that is not there yet is looked for again by the next find; one that was read is never read again.
-  if (!shared.looked) {
-    const std::string name = path_ApplyTypeExtension(res_GetString(msg::DataFileName), FileType::Abbreviations);
+std::optional<const AbbreviationTable*> AbbreviationFile::table() {
+  // A file that is not there yet is looked for again by the next find; one that was found is never read again.
+  if (!found_) {
     const std::optional<std::string> path =
-        path_FileExists(name) ? std::optional(name) : path_FindBesideLibrary(name, FileType::Abbreviations);
-    if (path) {
-      shared.looked = true;
-      shared.table = find_LoadAbbreviations(*path);
-    }
+        path_FileExists(name_) ? std::optional(name_) : path_FindBesideLibrary(name_, FileType::Abbreviations);
+    if (!path) return std::nullopt;
+    found_ = true;
+    table_ = find_LoadAbbreviations(*path);
   }
-  return shared.table ? &*shared.table : nullptr;
+  return table_ ? &*table_ : nullptr;
+}
+
+AbbreviationFile& find_SharedAbbreviations() {
+  static AbbreviationFile shared(path_ApplyTypeExtension(res_GetString(msg::DataFileName), FileType::Abbreviations));
+  return shared;
 }
 
 }  // namespace zeph

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zeph {
@@ -34,8 +35,22 @@ std::optional<AbbreviationTable> find_LoadAbbreviations(const std::string& path)
 // Rewrites the text in place, keeping it within kMaxFindText characters, and says whether it changed.
 bool find_RewriteAbbreviations(const AbbreviationTable& table, std::string& text);
 
-// The table that every find shares: built once from the file of that name as given, else beside the library. Null when
-// there is none, or the file could not be read.
-const AbbreviationTable* find_SharedAbbreviations();
+// Where finds take their abbreviations from: the file of that name as given, else beside the library. Each find looks
+// for it again until it is found, and then it is read once.
+class AbbreviationFile {
+ public:
+  explicit AbbreviationFile(std::string name) : name_(std::move(name)) {}
+
+  // Nothing while there is no such file; else its table, null when it could not be read or holds no entry.
+  std::optional<const AbbreviationTable*> table();
+
+ private:
+  std::string name_;
+  bool found_ = false;
+  std::optional<AbbreviationTable> table_;
+};
+
+// The file that every find shares, named by the library's texts.
+AbbreviationFile& find_SharedAbbreviations();
 
 }  // namespace zeph

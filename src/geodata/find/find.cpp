@@ -182,6 +182,13 @@ bool find_Prepare(FindRun& run, TableRecord& table, std::size_t column, TableRec
   return true;
 }
 
+void find_UseAbbreviations(FindRun& run, AbbreviationFile& file) {
+  const std::optional<const AbbreviationTable*> table = file.table();
+  if (!table) return;
+  run.abbreviations = *table;
+  run.info->abbreviationsLoaded = *table ? 1 : 0;
+}
+
 bool find_Step(FindRun& run) {
   ZephFindInfo& info = *run.info;
   info.score = info.result = info.range = info.refine = 0;

@@ -82,6 +82,10 @@ inline constexpr std::size_t kMaxSecondName = 127;
 [[nodiscard]] bool find_Prepare(FindRun& run, TableRecord& table, std::size_t column, TableRecord* refineTable,
                                 std::optional<std::size_t> refineColumn);
 
+// Takes the file's abbreviations for the find, and sets the record's flag to whether they could be read. While there
+// is no file the find goes without, and the flag says what it said before.
+void find_UseAbbreviations(FindRun& run, AbbreviationFile& file);
+
 // One find, filling the record's point, row, codes and score. True when a point was found.
 bool find_Step(FindRun& run);
 

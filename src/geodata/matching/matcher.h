@@ -45,7 +45,8 @@ struct GeoMatcher {
   CSysConverter toRefine;
 };
 
-// `refine` may be null. Null on failure, with no message for a geotable without keys.
+// `refine` may be null. Null on failure, with a message: a geotable without keys says whether its table has no
+// indexed column or the geotable lists none.
 std::shared_ptr<GeoMatcher> geomatch_Open(const GeoTable& geotable, const GeoTable* refine);
 
 enum class MatchMode : std::uint8_t {

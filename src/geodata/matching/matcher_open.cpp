@@ -30,10 +30,18 @@ bool addKeys(GeoMatcher& matcher, const GeoKeySet& keys, bool drilldown) {
   return true;
 }
 
+// Says why a geotable without keys finds nothing: its table has no column that could be a key, for want of an index,
+// or the geotable lists none of those that could.
+Failure failWithoutKeys(const TableRecord& table) {
+  const TableDescriptor* base = tab_GetMainDescriptor(table);
+  const bool anyIndexed =
+      base && std::ranges::any_of(base->columnDefs, [](const ColumnDef& column) { return column.index.has_value(); });
+  if (anyIndexed || !base || base->columnDefs.empty()) return fail(msg::GeoTableWithoutKeys, table.name);
+  return fail(msg::KeyColumnNotIndexed, table.name, base->columnDefs.front().name);
+}
+
 std::shared_ptr<GeoMatcher> openOne(const GeoTable& geotable, TableHold::Listing listing) {
   const GeoTableInfo& info = geotable.info;
-  if (info.keys.count == 0 && info.refinedKeys.count == 0 && !info.compressedPoints) return nullptr;
-
   auto matcher = std::make_shared<GeoMatcher>();
   matcher->searchFormat = str_FieldText(info.searchFormat);
   const std::string path = geo_LocateTable(geotable.path());
@@ -44,6 +52,7 @@ std::shared_ptr<GeoMatcher> openOne(const GeoTable& geotable, TableHold::Listing
 
   matcher->table = TableHold::open(path, listing);
   if (!matcher->table) return nullptr;
+  if (info.keys.count == 0 && info.refinedKeys.count == 0) return failWithoutKeys(*matcher->table);
   matcher->lock = TableLock(*matcher->table);
   if (!matcher->lock) return nullptr;
   matcher->base = tab_GetMainDescriptor(*matcher->table)->shared_from_this();

@@ -1,11 +1,11 @@
 #include "tables/data/compressed_points.h"
 
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
 #include "frame/errors.h"
-#include "frame/text/number_parse.h"
 #include "frame/text/strings.h"
 #include "messages/data_files.h"
 #include "tables/metadata/metadata_text.h"
@@ -58,6 +58,15 @@ bool readHeader(CpfFile& file, std::string_view path) {
   return true;
 }
 
+// A key is the record's number alone, with the blanks that a padded search format puts around it.
+std::optional<std::uint32_t> recordNumber(std::string_view key) {
+  const std::string_view digits = str_Trim(key);
+  std::uint32_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+  return number;
+}
+
 std::int32_t readCoordinate(ByteReader& in, std::size_t size) {
   if (size == 1) return in.i8();
   return size == 2 ? in.i16() : in.i32();
@@ -81,8 +90,8 @@ std::unique_ptr<CpfFile> cpf_Open(std::string_view path, FileMode mode) {
 }
 
 std::optional<PointD> cpf_ReadPoint(const CpfFile& file, std::string_view key) {
-  const std::optional<std::int32_t> number = str_ToInt32(key);
-  if (!number || *number < 0 || static_cast<std::uint32_t>(*number) > file.lastRecord) return std::nullopt;
+  const std::optional<std::uint32_t> number = recordNumber(key);
+  if (!number || *number > file.lastRecord) return std::nullopt;
 
   std::array<std::uint8_t, kMaxRecordSize> buffer{};
   const MutableByteSpan record = MutableByteSpan(buffer).first(recordSize(file));

@@ -9,7 +9,6 @@
 #include "platform/scope_exit.h"
 #include "tables/definition/clauses.h"
 #include "tables/definition/reader.h"
-#include "tables/memory/memory_storages.h"
 #include "tables/raster/raster_table.h"
 #include "tables/registry/hooks.h"
 
@@ -90,10 +89,7 @@ DrillRecord readDrillRecord(const KeyTree& metadata) {
 
 TableRef openDrilldown(const Descriptor& descriptor, const OpenOptions& options) {
   forgetIndexes(*descriptor);
-  descriptor->writeMode = true;
-  descriptor->dataFile = DataFile(DataFileKind::Memory);
-  descriptor->dataFile.storage = mtab_OpenRows();
-  if (!dat_CreateFile(descriptor->dataFile, descriptor->columnDefs)) return {};
+  if (!tab_RenewDrilldownFiles(*descriptor)) return {};
 
   TableRef table = tab_CreateTable(TableKind::Drilldown, descriptor, options);
   if (!table) return {};

@@ -43,13 +43,29 @@ std::string_view nameWord(TableKind kind) {
 
 }  // namespace
 
+bool tab_RenewDrilldownFiles(TableDescriptor& descriptor) {
+  DataFile& rows = descriptor.dataFile;
+  const int accessLevels = rows.openCount;
+  const FileMode accessMode = rows.mode;
+  dat_CloseFile(rows, descriptor.columnDefs);
+  mapf_Close(descriptor.mapStore);
+
+  descriptor.writeMode = true;
+  rows = DataFile(DataFileKind::Memory);
+  rows.storage = mtab_OpenRows();
+  if (!dat_CreateFile(rows, descriptor.columnDefs) ||
+      !mapf_Create(descriptor.mapStore, MapStoreKind::Memory, csys_InitDefaultLonLat(), {.rows = mtab_GetRows(rows)})) {
+    return false;
+  }
+  // The locks that are held on the table end these levels in their time.
+  for (int level = 0; level < accessLevels; ++level) {
+    if (!dat_BeginAccess(rows, accessMode)) return false;
+  }
+  return true;
+}
+
 TableRef tab_CreateTable(TableKind kind, std::shared_ptr<TableDescriptor> descriptor, const OpenOptions& options) {
   TableDescriptor& own = *descriptor;
-  if (kind == TableKind::Drilldown && !mapf_Create(own.mapStore, MapStoreKind::Memory, csys_InitDefaultLonLat(),
-                                                   {.rows = mtab_GetRows(own.dataFile)})) {
-    return {};
-  }
-
   const auto table = std::make_shared<TableRecord>();
   table->name = own.name;
   table->layerKind = kind;

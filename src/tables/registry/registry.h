@@ -66,6 +66,11 @@ inline std::string_view tab_DisplayName(const TableRecord& table) {
 // Builds and registers the record of a descriptor whose storage is open, under the descriptor's name.
 TableRef tab_CreateTable(TableKind kind, std::shared_ptr<TableDescriptor> descriptor, const OpenOptions& options = {});
 
+// Closes the rows and objects of a drilldown table and makes them anew, empty: the rows in memory, numbered again from
+// 1, and the objects in memory beside them, in longitude and latitude. The levels of access that locks hold on the rows
+// are taken again on the new ones. False, with the engine's messages, when they could not be made.
+[[nodiscard]] bool tab_RenewDrilldownFiles(TableDescriptor& descriptor);
+
 // A cosmetic, layout or thematic table in a map's display system. It has objects in memory, and no rows or columns.
 TableRef tab_CreateTableOfKind(TableKind kind, const CoordSys& displaySystem);
 

@@ -48,6 +48,24 @@ TEST_F(CompressedPoints, ReadsPointsByNumber) {
   for (const char* key : {"0", "3", "-1", "abc"}) EXPECT_FALSE(cpf_ReadPoint(*file, key)) << key;
 }
 
+// A key is a whole number and nothing else, but for the blanks of a padded search format.
+TEST_F(CompressedPoints, KeysAreWholeNumbersWithinTheCount) {
+  const std::unique_ptr<CpfFile> file = open(samplePoints());
+  ASSERT_TRUE(file);
+  const struct {
+    const char* key;
+    std::optional<double> x;
+  } cases[] = {
+      {"2", 12.0},  {"00002", 12.0},    {"    2", 12.0}, {"2    ", 12.0}, {" \t1 ", 10.0}, {"1.5", {}}, {"2.0", {}},
+      {"1abc", {}}, {"2B", {}},         {"0 MAIN", {}},  {"1 2", {}},     {"-1", {}},      {"-0", {}},  {"+1", {}},
+      {"3", {}},    {"4294967297", {}}, {"", {}},        {"   ", {}},     {"abc", {}},
+  };
+  for (const auto& c : cases) {
+    const std::optional<PointD> point = cpf_ReadPoint(*file, c.key);
+    EXPECT_EQ(point ? std::optional(point->x) : std::nullopt, c.x) << '"' << c.key << '"';
+  }
+}
+
 TEST_F(CompressedPoints, RefusesBadFiles) {
   const std::tuple<std::size_t, char, Message> damages[] = {
       {0, 'X', msg::PointFileInvalid}, {4, 101, msg::PointFileTooNew}, {48, 3, msg::PointFileInvalid},
