@@ -78,19 +78,17 @@ void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string withU16(std::string bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>(value >> 8);
-  return bytes;
+// Where the header of a data file keeps its numbers, little-endian.
+constexpr std::size_t kRecordCountAt = 4, kHeaderLengthAt = 8, kRecordLengthAt = 10, kFirstWidthAt = 48;
+
+std::uint32_t numberAt(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t number = 0;
+  for (int i = size - 1; i >= 0; --i) number = number << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return number;
 }
 
-std::uint16_t u16At(const std::string& bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1])
-                                                                               << 8);
-}
-
-std::string withU32(std::string bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+std::string withNumber(std::string bytes, std::size_t at, int size, std::uint32_t number) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(number >> (8 * i));
   return bytes;
 }
 
@@ -107,40 +105,28 @@ struct Damage {
   Outcome outcome;
 };
 
-class DamagedTable : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    pristine = new TempFolder;
-    const HostMap scratch;
-    const std::string path = *pristine / "towns";
-    ZephLayer layer = nullptr;
-    if (!CVCreateTable(path.c_str(), 24, nullptr, nullptr) || !CVAddLayer(scratch, "towns", &layer, 0)) {
-      throw std::runtime_error(takeErrors());
-    }
-    for (int row = 1; row <= kRows; ++row)
-      scratch.add(layer, scratch.point(placeOf(row)), "Town " + std::to_string(row));
-    for (int row = 1; row <= kRows; ++row) {
-      Feature deleted;
-      deleted.row = row;
-      if (isDeleted(row) && !CVLayerDeleteObject(scratch, layer, &deleted)) throw std::runtime_error(takeErrors());
-    }
-    CVRemoveLayer(scratch, layer, nullptr, nullptr);
-    if (!CVCloseTable("towns")) throw std::runtime_error(takeErrors());
+// The table through the exports, as a host makes it. Returns the path of its definition.
+std::string makeTowns(const TempFolder& folder) {
+  const HostMap scratch;
+  ZephLayer layer = nullptr;
+  if (!CVCreateTable((folder / "towns").c_str(), 24, nullptr, nullptr) || !CVAddLayer(scratch, "towns", &layer, 0)) {
+    throw std::runtime_error(takeErrors());
   }
-
-  static void TearDownTestSuite() {
-    delete pristine;
-    pristine = nullptr;
+  for (int row = 1; row <= kRows; ++row) scratch.add(layer, scratch.point(placeOf(row)), "Town " + std::to_string(row));
+  for (int row = 1; row <= kRows; ++row) {
+    Feature deleted;
+    deleted.row = row;
+    if (isDeleted(row) && !CVLayerDeleteObject(scratch, layer, &deleted)) throw std::runtime_error(takeErrors());
   }
+  CVRemoveLayer(scratch, layer, nullptr, nullptr);
+  if (!CVCloseTable("towns")) throw std::runtime_error(takeErrors());
+  return folder / "towns.TAB";
+}
 
-  static TempFolder* pristine;
-};
-
-TempFolder* DamagedTable::pristine = nullptr;
-
-TEST_F(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
+TEST(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
+  const TempFolder pristine;
   std::string refusal;
-  const std::optional<Seen> sound = use(*pristine / "towns.TAB", refusal);
+  const std::optional<Seen> sound = use(makeTowns(pristine), refusal);
   ASSERT_TRUE(sound) << refusal;
   ASSERT_EQ(sound->names.size(), std::size_t{kRows});
   EXPECT_EQ(sound->names[kRows - 2], "Town 299");
@@ -150,19 +136,18 @@ TEST_F(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
   EXPECT_FALSE(sound->flaggedAtOpen);
   EXPECT_EQ(sound->errors, "");
 
-  const std::string data = readFile(*pristine / "towns.DAT");
-  const std::size_t headerLength = u16At(data, 8);
-  const std::size_t recordLength = u16At(data, 10);
-  ASSERT_EQ(data.size(), headerLength + kRows * recordLength + 1);
-  const auto cut = [](std::size_t length) { return [=](const std::string& bytes) { return bytes.substr(0, length); }; };
-  const auto header = [](std::size_t at, int by) {
-    return
-        [=](const std::string& bytes) { return withU16(bytes, at, static_cast<std::uint16_t>(u16At(bytes, at) + by)); };
-  };
-  const auto count = [](std::uint32_t records) {
-    return [=](const std::string& bytes) { return withU32(bytes, 4, records); };
-  };
+  const std::string data = readFile(pristine / "towns.DAT");
+  const std::size_t headerLength = numberAt(data, kHeaderLengthAt, 2);
+  const std::size_t recordLength = numberAt(data, kRecordLengthAt, 2);
   const auto recordsEnd = [&](std::size_t records) { return headerLength + records * recordLength; };
+  ASSERT_EQ(data.size(), recordsEnd(kRows) + 1);
+  const auto cut = [](std::size_t length) { return [=](const std::string& bytes) { return bytes.substr(0, length); }; };
+  const auto set = [](std::size_t at, int size, std::uint32_t number) {
+    return [=](const std::string& bytes) { return withNumber(bytes, at, size, number); };
+  };
+  const auto add = [](std::size_t at, int size, int more) {
+    return [=](const std::string& bytes) { return withNumber(bytes, at, size, numberAt(bytes, at, size) + more); };
+  };
 
   using enum Outcome;
   const Damage damages[] = {
@@ -176,17 +161,15 @@ TEST_F(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
       {"cut before the records", "DAT", cut(headerLength), Refused},
       {"cut in the fields", "DAT", cut(40), Refused},
       {"emptied", "DAT", cut(0), Refused},
-      {"an unknown version", "DAT", [](std::string bytes) { return bytes.replace(0, 1, 1, '\0'); }, Refused},
-      {"one record more counted", "DAT", count(kRows + 1), Refused},
-      {"four billion records counted", "DAT", count(UINT32_MAX), Refused},
-      {"a header one byte longer", "DAT", header(8, 1), Refused},
-      {"a header one byte shorter", "DAT", header(8, -1), Refused},
-      {"a header as long as the file", "DAT",
-       [&](const std::string& bytes) { return withU16(bytes, 8, static_cast<std::uint16_t>(bytes.size())); }, Refused},
-      {"a record one byte longer", "DAT", header(10, 1), Refused},
-      {"a record one byte shorter", "DAT", header(10, -1), Refused},
-      {"a field one byte wider", "DAT", [](std::string bytes) { return bytes.replace(48, 1, 1, ++bytes[48]); },
-       Refused},
+      {"an unknown version", "DAT", set(0, 1, 0), Refused},
+      {"one record more counted", "DAT", add(kRecordCountAt, 4, 1), Refused},
+      {"four billion records counted", "DAT", set(kRecordCountAt, 4, UINT32_MAX), Refused},
+      {"a header one byte longer", "DAT", add(kHeaderLengthAt, 2, 1), Refused},
+      {"a header one byte shorter", "DAT", add(kHeaderLengthAt, 2, -1), Refused},
+      {"a header as long as the file", "DAT", set(kHeaderLengthAt, 2, data.size()), Refused},
+      {"a record one byte longer", "DAT", add(kRecordLengthAt, 2, 1), Refused},
+      {"a record one byte shorter", "DAT", add(kRecordLengthAt, 2, -1), Refused},
+      {"a field one byte wider", "DAT", add(kFirstWidthAt, 1, 1), Refused},
       {"emptied", "ID", cut(0), Reported},
       {"cut in half", "ID", cut(kRows / 2 * kIdEntry), Reported},
       {"cut in the entry of the last row, which is deleted", "ID", cut(kRows * kIdEntry - 1), Whole},
@@ -196,7 +179,7 @@ TEST_F(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
   for (const Damage& damage : damages) {
     SCOPED_TRACE(std::string(damage.file) + " " + damage.what);
     const TempFolder folder;
-    fs::copy(pristine->path(), folder.path(), fs::copy_options::recursive);
+    fs::copy(pristine.path(), folder.path(), fs::copy_options::recursive);
     const std::string damaged = folder / (std::string("towns.") + damage.file);
     writeBytes(damaged, damage.change(readFile(damaged)));
     const auto before = folder.snapshot();
