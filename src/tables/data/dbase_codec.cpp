@@ -130,6 +130,6 @@ bool encode(const ColumnDef& column, const XbaseField& field, MutableByteSpan by
 
 }  // namespace
 
-constinit const FieldCodec kDbaseCodec = {describe, ignores, match, decode, encode};
+constinit const FieldCodec kDbaseCodec = {describe, ignores, match, decode, encode, HeaderRoom::Any};
 
 }  // namespace zeph

@@ -22,6 +22,7 @@ struct FieldCodec {
   // come here.
   bool (*decode)(ByteSpan bytes, const XbaseField& field, ColumnDef& column);
   bool (*encode)(const ColumnDef& column, const XbaseField& field, MutableByteSpan bytes);
+  HeaderRoom headerRoom;
 };
 
 extern const FieldCodec kNativeCodec;

@@ -88,6 +88,7 @@ bool encode(const ColumnDef& column, const XbaseField& field, MutableByteSpan by
 
 }  // namespace
 
-constinit const FieldCodec kNativeCodec = {describe, [](const XbaseField&) { return false; }, match, decode, encode};
+constinit const FieldCodec kNativeCodec = {
+    describe, [](const XbaseField&) { return false; }, match, decode, encode, HeaderRoom::None};
 
 }  // namespace zeph

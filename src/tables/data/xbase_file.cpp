@@ -106,7 +106,7 @@ bool xb_Create(FileHandle file, std::span<const XbaseField> fields) {
   return false;
 }
 
-std::optional<XbaseFile::Layout> XbaseFile::readLayout(FileHandle file) {
+std::optional<XbaseFile::Layout> XbaseFile::readLayout(FileHandle file) const {
   std::array<std::uint8_t, kHeaderSize> header{};
   if (!file_ReadAt(file, 0, header)) return std::nullopt;
   ByteReader in(header);
@@ -123,14 +123,17 @@ std::optional<XbaseFile::Layout> XbaseFile::readLayout(FileHandle file) {
     layout.fields.push_back(decodeField(descriptor, offset));
     offset += layout.fields.back().width;
   }
-  const bool headerHoldsFields = layout.headerLength > kHeaderSize + kDescriptorSize * layout.fields.size();
-  if (layout.fields.empty() || offset != layout.recordLength || !headerHoldsFields) return std::nullopt;
+  const std::size_t fieldsEnd = kHeaderSize + kDescriptorSize * layout.fields.size() + 1;
+  const bool headerFits =
+      room_ == HeaderRoom::None ? layout.headerLength == fieldsEnd : layout.headerLength >= fieldsEnd;
+  if (layout.fields.empty() || offset != layout.recordLength || !headerFits) return std::nullopt;
 
-  // A file that was cut short still gives the records that it has.
-  const std::int64_t space =
-      std::min(file_GetSize(file), kMaxFileSize) - static_cast<std::int64_t>(layout.headerLength);
-  const std::int64_t present = space / static_cast<std::int64_t>(layout.recordLength);
-  layout.recordCount = static_cast<RowId>(std::clamp<std::int64_t>(present, 0, statedCount));
+  // A file may hold more than its header counts, such as the byte that ends the records, or those of an append whose
+  // count was never written; that is no part of it.
+  const std::int64_t recordsEnd =
+      static_cast<std::int64_t>(layout.headerLength) + statedCount * static_cast<std::int64_t>(layout.recordLength);
+  if (recordsEnd > std::min(file_GetSize(file), kMaxFileSize)) return std::nullopt;
+  layout.recordCount = static_cast<RowId>(statedCount);
   return layout;
 }
 

@@ -38,14 +38,21 @@ struct XbaseField {
 // write it is deleted.
 [[nodiscard]] bool xb_Create(FileHandle file, std::span<const XbaseField> fields);
 
-// An open file. Its records are buffered by the block cache.
+// How much room a file's header may take beyond its fields and the byte that ends them.
+enum class HeaderRoom : std::uint8_t {
+  None,  // as this library writes it
+  Any,   // some writers leave room there
+};
+
+// An open file. Its records are buffered by the block cache. A file that holds fewer records than its header counts, or
+// whose header and record lengths are not those of its fields, is damaged and cannot be opened.
 class XbaseFile {
  public:
   // The first byte of a record.
   static constexpr std::uint8_t kLive = ' ';
   static constexpr std::uint8_t kDeleted = '*';
 
-  XbaseFile() = default;
+  explicit XbaseFile(HeaderRoom room = HeaderRoom::Any) : room_(room) {}
   XbaseFile(const XbaseFile&) = delete;
   XbaseFile& operator=(const XbaseFile&) = delete;
   ~XbaseFile() { static_cast<void>(close()); }
@@ -74,10 +81,11 @@ class XbaseFile {
     RowId recordCount = 0;
   };
 
-  static std::optional<Layout> readLayout(FileHandle file);
+  std::optional<Layout> readLayout(FileHandle file) const;
   bool has(RowId row) const { return open_ && row >= 1 && row <= recordCount_; }
   std::int64_t positionAfter(RowId row) const;
 
+  HeaderRoom room_;
   FileHandle file_ = FileHandle::None;
   OpenFile open_;
   Layout layout_;  // As it was when the file was opened.

@@ -16,7 +16,7 @@ constexpr int kObjectTextWidth = 25;
 
 class XbaseStorage final : public RowStorage {
  public:
-  explicit XbaseStorage(const FieldCodec& codec) : codec_(codec) {}
+  explicit XbaseStorage(const FieldCodec& codec) : codec_(codec), file_(codec.headerRoom) {}
 
   bool create(DataFile& data, ColumnSpan columns) override {
     if (columns.size() > kMaxColumns) return fail(msg::TooManyColumns);

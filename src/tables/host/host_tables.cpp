@@ -64,6 +64,8 @@ TableRef api_OpenTable(std::string_view path, TableVisibility visibility) {
   }
   api_TableUseAdd(table->name);
   err_Clear();
+  // What opening warns of stays with the library, but not that the table has lost objects.
+  for (const auto& base : table->bases) tab_CheckObjectEntries(*base);
   return table;
 }
 

@@ -1,5 +1,7 @@
 #include "tables/lifecycle/create.h"
 
+#include <functional>
+
 #include "frame/errors.h"
 #include "frame/files/path.h"
 #include "frame/files/text_file.h"
@@ -29,9 +31,12 @@ bool createOwnFile(TableDescriptor& table, StagedTableFiles& files, FileHandle d
          tab_WriteDefinitionTo(definition, table, table.clauses);
 }
 
-// Empty map files beside a staged file and named after it. They go with the store.
-bool createTemporaryMap(MapStore& store, FileHandle staged, const CoordSys& coordSys) {
-  return mapf_Create(store, MapStoreKind::MapFile, coordSys, {.definitionFile = staged, .temporary = true});
+// Map files without objects beside a staged file and named after it, whose .ID file covers the rows that the table
+// has. They go with the store.
+bool createTemporaryMap(MapStore& store, FileHandle staged, const CoordSys& coordSys,
+                        std::function<std::int32_t()> rowCount = {}) {
+  return mapf_Create(store, MapStoreKind::MapFile, coordSys,
+                     {.definitionFile = staged, .rowCount = std::move(rowCount), .temporary = true});
 }
 
 bool stageMapFiles(StagedTableFiles& files, FileHandle definition, const CoordSys& coordSys) {
@@ -81,7 +86,7 @@ bool checkMappable(const TableRecord& table) {
 bool replaceMapFiles(TableDescriptor& table, const CoordSys& coordSys) {
   const File nameGiver = file_RegisterStaged(table.definitionFile);
   MapStore fresh;
-  if (!nameGiver || !createTemporaryMap(fresh, nameGiver, coordSys)) return false;
+  if (!nameGiver || !createTemporaryMap(fresh, nameGiver, coordSys, tab_MapStoreSetup(table).rowCount)) return false;
 
   const std::vector<FileHandle> targets = mapf_GetFiles(table.mapStore);
   const std::vector<FileHandle> staged = mapf_GetFiles(fresh);

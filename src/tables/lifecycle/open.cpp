@@ -5,6 +5,7 @@
 #include "frame/text/strings.h"
 #include "messages/data_files.h"
 #include "messages/files.h"
+#include "messages/map_store.h"
 #include "messages/tables.h"
 #include "platform/scope_exit.h"
 #include "tables/definition/clauses.h"
@@ -61,8 +62,10 @@ bool openFiles(TableDescriptor& table, const OpenOptions& options) {
     if (!options.password.empty()) settings.password = str_Truncate(options.password, kMaxPassword);
   }
   if (!registerDataFile(table) || !dat_OpenFile(table.dataFile, table.columnDefs)) return false;
-  return !path_FileExists(tab_ComponentPath(table, FileType::Map)) ||
-         mapf_Open(table.mapStore, MapStoreKind::MapFile, tab_MapStoreSetup(table));
+  if (!path_FileExists(tab_ComponentPath(table, FileType::Map))) return true;
+  if (!mapf_Open(table.mapStore, MapStoreKind::MapFile, tab_MapStoreSetup(table))) return false;
+  tab_CheckObjectEntries(table);
+  return true;
 }
 
 void forgetIndexes(TableDescriptor& table) {
@@ -176,6 +179,26 @@ void addHolder(TableRecord& table, const OpenOptions& options) {
 }
 
 }  // namespace
+
+bool tab_CheckObjectEntries(TableDescriptor& table) {
+  if (table.dataFile.kind != DataFileKind::Native || table.mapStore.kind != MapStoreKind::MapFile) return true;
+  const MapStoreAccess objects(table.mapStore, FileMode::Read);
+  const std::optional<std::int32_t> covered = objects ? mapf_GetIdRowCount(table.mapStore) : std::nullopt;
+  if (!covered || *covered >= table.dataFile.recordCount) return true;
+  const DataAccess rows(table.dataFile, FileMode::Read);
+  if (!rows) return true;
+
+  // Read into values of its own, so that the table's current row stays what it is.
+  const ScopedValue keepCurrent(table.dataFile.currentRecord, table.dataFile.currentRecord);
+  std::vector<ColumnDef> values = table.columnDefs;
+  for (RowId row = table.dataFile.recordCount; row > *covered; --row) {
+    if (dat_ReadRecord(table.dataFile, values, row)) {
+      err_Push(Severity::Warning, msg::DamagedMapFile, file_GetFileName(mapf_GetFiles(table.mapStore).at(1)));
+      return false;
+    }
+  }
+  return true;
+}
 
 TableRef tab_FindOpenDefinition(std::string_view path) {
   const std::string located = locateDefinition(path);

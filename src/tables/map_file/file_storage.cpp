@@ -39,7 +39,8 @@ std::unique_ptr<FileStorage> FileStorage::create(MapStoreHeader& header, const M
   if (!map) return mapf_Fail(file, msg::MapFileNotWritten);
   OpenFile id(file.ids.handle(), FileMode::Create);
   const bool madeId = static_cast<bool>(id);
-  storage->loaded_ = madeId && mapf_NewHeader(file, header) && storage->save() && id.close() && map.close();
+  storage->loaded_ = madeId && mapf_NewHeader(file, header);
+  storage->loaded_ = storage->loaded_ && storage->coverAllRows() && storage->save() && id.close() && map.close();
   if (storage->loaded_) return storage;
 
   (void)id.close();

@@ -33,6 +33,7 @@ class FileStorage final : public ObjectStorage {
   [[nodiscard]] bool copyFiles(std::string_view path);
 
   std::vector<FileHandle> files() const { return {file_.blocks.handle(), file_.ids.handle()}; }
+  std::int32_t idRowCount() const { return mapf_IdRowCount(file_); }
   Rect32 sampleBounds() const { return rtree_SampleBounds(file_); }
 
  private:

@@ -184,6 +184,11 @@ bool mapf_RowHasObject(MapStore& store, std::int32_t rowId) {
   return store.storage && store.storage->rowHasObject(rowId);
 }
 
+std::optional<std::int32_t> mapf_GetIdRowCount(const MapStore& store) {
+  const FileStorage* files = fileStorageOf(store);
+  return files ? std::optional(files->idRowCount()) : std::nullopt;
+}
+
 std::optional<Rect32> mapf_GetBounds(const MapStore& store) {
   return hasBounds(store) ? std::optional(store.header.bounds) : std::nullopt;
 }

@@ -122,6 +122,9 @@ class [[nodiscard]] MapStoreAccess {
 // Within an access. Always false for a remote store.
 bool mapf_RowHasObject(MapStore& store, std::int32_t rowId);
 
+// Within an access: the rows that the .ID file of a MapFile store has entries for; nothing for other kinds.
+std::optional<std::int32_t> mapf_GetIdRowCount(const MapStore& store);
+
 inline const CoordSys& mapf_GetCoordSys(const MapStore& store) { return store.header.coordSys; }
 inline std::uint32_t mapf_GetObjectCount(const MapStore& store) { return store.header.counts.total(); }
 inline std::uint32_t mapf_GetPointCount(const MapStore& store) { return store.header.counts.points; }

@@ -6,6 +6,7 @@
 #include "frame/files/text_file.h"
 #include "frame/text/strings.h"
 #include "language/tokens/token.h"
+#include "messages/data_files.h"
 #include "messages/language.h"
 
 namespace zeph {
@@ -18,9 +19,9 @@ constexpr std::size_t kMaxLineNumberDigits = 4;
 
 // "+1" to "+9999": as the last name of a key, the number of a further line of the key before it.
 bool isLineNumber(std::string_view name) {
+  if (!name.starts_with('+')) return false;
   const std::string_view digits = name.substr(1);
-  return name.starts_with('+') && !digits.empty() && digits.size() <= kMaxLineNumberDigits &&
-         std::ranges::all_of(digits, str_IsDigit);
+  return !digits.empty() && digits.size() <= kMaxLineNumberDigits && std::ranges::all_of(digits, str_IsDigit);
 }
 
 void appendValue(std::string& text, const std::string& key, std::string_view value, std::string_view prefix) {
@@ -54,6 +55,10 @@ class TokenReader {
  public:
   TokenReader(FileHandle file, std::string_view prefix) : file_(file), prefix_(prefix) {}
 
+  // The line of the last token, counting the one that holds "begin_metadata" as 1.
+  int line() const { return lines_ - headerLines_ + 1; }
+  void markHeader() { headerLines_ = lines_; }
+
   // A token of no class at the end of the file.
   ScannedToken next() {
     for (;;) {
@@ -71,6 +76,7 @@ class TokenReader {
     std::optional<std::string> line = file_ReadLine(file_);
     if (!line) return false;
     line_ = std::move(*line);
+    ++lines_;
     rest_ = lex_SkipBlanks(line_);
     if (str_EqualNoCase(rest_.substr(0, prefix_.size()), prefix_)) rest_.remove_prefix(prefix_.size());
     return true;
@@ -80,11 +86,16 @@ class TokenReader {
   std::string_view prefix_;
   std::string line_;
   std::string_view rest_;
+  int lines_ = 0;
+  int headerLines_ = 0;  // those read up to the header's and with it; none when the caller has read that one
 };
 
 bool skipToHeader(TokenReader& reader) {
   for (Token token = reader.next().token; token.kind != TokenClass::None; token = reader.next().token) {
-    if (token.is(Keyword::BeginMetadata)) return true;
+    if (token.is(Keyword::BeginMetadata)) {
+      reader.markHeader();
+      return true;
+    }
   }
   return false;
 }
@@ -129,6 +140,10 @@ bool meta_Load(KeyTree& tree, FileHandle file, MetadataStart start, std::string_
   for (ScannedToken first = reader.next(); !first.token.is(Keyword::EndMetadata); first = reader.next()) {
     const std::optional<std::string> key = takeString(first);
     if (!key) return false;
+    // No writer ends a path so: its last name would be empty.
+    if (key->starts_with('\\') && key->ends_with('\\')) {
+      return fail(msg::MetadataKeyWithoutName, util_Quote(*key), std::to_string(reader.line()));
+    }
     if (const Token sign = reader.next().token; !sign.is(Keyword::Equals)) return failExpecting("=", sign);
     const std::optional<std::string> value = takeString(reader.next());
     if (!value) return false;

@@ -176,13 +176,57 @@ TEST_F(DataFiles, RewritingKeepsMemosUsesTheFilesOffsetsAndRevivesTheRow) {
   EXPECT_EQ(stored(), xbase(fields, {" 12 memo0.125y", " 999MEMO0.125T", " 999    0.125T"}));
 }
 
-TEST_F(DataFiles, HugeRecordsAreReadAndAShortFileGivesWhatItHas) {
+TEST_F(DataFiles, HugeRecordsAreReadAndAShortFileIsRefused) {
   const std::string record(1 + 80 * 254, ' ');
   std::string content = xbase(std::vector<Field>(80, {"a", 'C', 254}), {record, record});
-  content.resize(content.size() - 2);
-  ASSERT_TRUE(open(DataFileKind::Dbase, std::vector<ColumnDef>(80, {"a", ValueKind::Text, 254}), content));
-  EXPECT_EQ(data.recordCount, 1);
-  EXPECT_EQ(row(1), std::string(80, '|'));
+  const std::vector<ColumnDef> columns(80, {"a", ValueKind::Text, 254});
+  content.pop_back();  // the byte after the records
+  ASSERT_TRUE(open(DataFileKind::Dbase, columns, content));
+  EXPECT_EQ(data.recordCount, 2);
+  EXPECT_EQ(row(2), std::string(80, '|'));
+
+  content.pop_back();
+  EXPECT_FALSE(open(DataFileKind::Dbase, columns, content));
+  EXPECT_TRUE(err_Holds(msg::DataFileMismatch));
+  EXPECT_EQ(folder.read("t"), content);
+}
+
+// Such a file has lost records, or cannot say where they lie. What follows the records is no part of the file.
+TEST_F(DataFiles, AFileThatDoesNotHoldWhatItsHeaderSaysIsRefusedAndLeftAlone) {
+  const std::string sound = xbase({{"a", 'C', 3}}, {" ab1", " cd2"});
+  const auto patched = [&](std::size_t at, std::uint8_t value) { return std::string(sound).replace(at, 1, 1, value); };
+  const auto cut = [&](std::size_t less) { return sound.substr(0, sound.size() - less); };
+  // The header 66 bytes long, with room after the fields.
+  const std::string roomy = patched(8, 66).insert(65, 1, '\0');
+  using enum DataFileKind;
+  const std::tuple<const char*, std::string, std::vector<DataFileKind>> cases[] = {
+      {"without the byte after the records", cut(1), {Native, Dbase}},
+      {"with a record beyond the count", patched(4, 1), {Native, Dbase}},
+      {"with room in the header", roomy, {Dbase}},
+      {"cut in the last record", cut(2), {}},
+      {"cut after the first record", cut(5), {}},
+      {"cut in the header", cut(sound.size() - 40), {}},
+      {"counting one record more", patched(4, 3), {}},
+      {"counting four billion", std::string(sound).replace(4, 4, 4, '\xFF'), {}},
+      {"with a header shorter than its fields", patched(8, 64), {}},
+      {"with a header beyond the end", patched(8, 200).replace(4, 1, 1, '\0'), {}},
+      {"with a record one byte longer", patched(10, 5), {}},
+      {"with a record one byte shorter", patched(10, 3), {}},
+  };
+  for (const auto& [damage, content, accepted] : cases) {
+    for (const DataFileKind kind : {Native, Dbase}) {
+      err_Clear();
+      const bool opens = open(kind, {{"a", ValueKind::Text, 3}}, content);
+      EXPECT_EQ(opens, std::ranges::count(accepted, kind) > 0) << damage << static_cast<int>(kind);
+      if (opens) {
+        EXPECT_EQ(data.recordCount, content == patched(4, 1) ? 1 : 2) << damage;
+        EXPECT_EQ(row(1), "ab1|") << damage;
+      } else {
+        EXPECT_TRUE(err_Holds(msg::DataFileMismatch)) << damage;
+        EXPECT_EQ(folder.read("t"), content) << damage;
+      }
+    }
+  }
 }
 
 TEST_F(DataFiles, ARefusedCreateTouchesNoFile) {

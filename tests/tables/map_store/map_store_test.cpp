@@ -101,7 +101,7 @@ TEST(MapStoreFiles, TheIdFileCoversEveryRowAfterAWriteAccess) {
   StoreOnDisk table;
   table.setup.rowCount = [] { return 300; };
   ASSERT_TRUE(table.create() && walkStore(table.store));
-  EXPECT_EQ(table.folder.read(table.kId), "");
+  EXPECT_EQ(table.folder.read(table.kId), std::string(1200, 0));
 
   MapStoreAccess reading(table.store, FileMode::Read);
   EXPECT_FALSE(mapf_AddObject(table.store, obj_NewPoint({1, 1}), 100));

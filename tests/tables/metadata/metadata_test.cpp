@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <random>
 
@@ -104,6 +104,20 @@ TEST_F(Metadata, Loading) {
     err_Clear();
     EXPECT_EQ(load(std::string("begin_metadata\n") + body), std::nullopt) << body;
     EXPECT_TRUE(err_Holds(msg::UnexpectedToken));
+  }
+}
+
+TEST_F(Metadata, AKeyThatEndsInABackslashIsRefusedWithItsLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"\\A\\B\" = \"x\"\n\"\\A\\B\\\" =\n\"more\" '\n", "Line 3 of"},
+      {"\"\\A\\\" = \"x\"\n", "Line 2 of"},
+      {"\n\n\"\\\" = \"x\"\n", "Line 4 of"},
+  };
+  for (const auto& [body, line] : cases) {
+    err_Clear();
+    EXPECT_EQ(load(std::string("!table\nbegin_metadata\n") + body + "end_metadata\n"), std::nullopt) << body;
+    EXPECT_TRUE(err_Holds(msg::MetadataKeyWithoutName));
+    EXPECT_THAT(err_GetText(), testing::HasSubstr(line)) << body;
   }
 }
 

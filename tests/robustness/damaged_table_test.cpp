@@ -1,0 +1,213 @@
+// A table of a few hundred rows made by a host, then damaged in its data file or its .ID file, one way at a time, and
+// used as a host would: opened, drawn and searched. A damaged table is refused with a message, or opens with the
+// message in a store; it never opens quietly with rows or objects missing. What loses nothing opens as the sound table
+// does.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "support/host_map.h"
+#include "support/temp_folder.h"
+
+namespace zeph::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 300;
+constexpr std::size_t kIdEntry = 4;
+
+// Every seventh row is deleted, and so is the last: their .ID entries are zero.
+bool isDeleted(int row) { return row % 7 == 0 || row == kRows; }
+
+ZephPointD placeOf(int row) { return {-145.0 + (row % 30) * 10, -55.0 + (row / 30) * 11}; }
+
+// What a host can find of a table.
+struct Seen {
+  std::vector<std::string> names;  // of every row
+  RowIds withObjects;              // found by a search of all
+  RowIds inRect;                   // found by a search of the whole world
+  Pixels picture;
+  bool flaggedAtOpen = false;  // the library's store held a message when the open had succeeded
+  std::string errors;          // of both stores
+
+  bool sameAs(const Seen& other) const {
+    return names == other.names && withObjects == other.withObjects && inRect == other.inRect &&
+           picture == other.picture;
+  }
+};
+
+// Opens, draws, searches and closes; nothing when it cannot open the table, with the errors in `refusal`.
+std::optional<Seen> use(const std::string& path, std::string& refusal) {
+  char alias[ZEPH_ALIAS_SIZE] = "";
+  if (!CVOpenTable(path.c_str(), alias, sizeof alias)) {
+    refusal = takeErrors();
+    return std::nullopt;
+  }
+  Seen seen;
+  seen.flaggedAtOpen = CVHasErrors(nullptr);
+  {
+    const HostMap map;
+    ZephLayer layer = nullptr;
+    if (!CVAddLayer(map, alias, &layer, 0)) throw std::runtime_error("cannot add the layer: " + takeErrors(map));
+    map.show({-180, -90, 180, 90});
+    seen.picture = map.draw();
+    seen.withObjects = takeIds(CVLayerSearchAll(map, layer));
+    seen.inRect = takeIds(CVLayerSearchWithinRect(map, layer, -180, -90, 180, 90, ZEPH_SEARCH_INTERSECTS));
+    ZephTableInfo info{};
+    if (CVGetTableInfo(alias, ZEPH_TABLE_INFO_ROW_COUNT, &info)) {
+      for (std::uint32_t row = 1; row <= info.rowCount; ++row) {
+        seen.names.push_back(takeText(CVLayerGetObjectKeyValue(layer, static_cast<std::int32_t>(row), 0)));
+      }
+    }
+    CVRemoveLayer(map, layer, nullptr, nullptr);
+    seen.errors = map.takeErrors();
+  }
+  if (!CVCloseTable(alias)) throw std::runtime_error("cannot close the table: " + takeErrors());
+  seen.errors += takeErrors();
+  return seen;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Where the header of a data file keeps its numbers, little-endian.
+constexpr std::size_t kRecordCountAt = 4, kHeaderLengthAt = 8, kRecordLengthAt = 10, kFirstWidthAt = 48;
+
+std::uint32_t numberAt(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t number = 0;
+  for (int i = size - 1; i >= 0; --i) number = number << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return number;
+}
+
+std::string withNumber(std::string bytes, std::size_t at, int size, std::uint32_t number) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(number >> (8 * i));
+  return bytes;
+}
+
+enum class Outcome {
+  Whole,    // nothing is lost: it opens as the sound table does, without a message
+  Refused,  // the open fails with the message that names the file, and no file changes
+  Reported  // it opens, and the message that names the file is in a store
+};
+
+struct Damage {
+  const char* what;
+  const char* file;  // the extension of the file that is changed
+  std::function<std::string(const std::string&)> change;
+  Outcome outcome;
+};
+
+// The table through the exports, as a host makes it. Returns the path of its definition.
+std::string makeTowns(const TempFolder& folder) {
+  const HostMap scratch;
+  ZephLayer layer = nullptr;
+  if (!CVCreateTable((folder / "towns").c_str(), 24, nullptr, nullptr) || !CVAddLayer(scratch, "towns", &layer, 0)) {
+    throw std::runtime_error(takeErrors());
+  }
+  for (int row = 1; row <= kRows; ++row) scratch.add(layer, scratch.point(placeOf(row)), "Town " + std::to_string(row));
+  for (int row = 1; row <= kRows; ++row) {
+    Feature deleted;
+    deleted.row = row;
+    if (isDeleted(row) && !CVLayerDeleteObject(scratch, layer, &deleted)) throw std::runtime_error(takeErrors());
+  }
+  CVRemoveLayer(scratch, layer, nullptr, nullptr);
+  if (!CVCloseTable("towns")) throw std::runtime_error(takeErrors());
+  return folder / "towns.TAB";
+}
+
+TEST(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
+  const TempFolder pristine;
+  std::string refusal;
+  const std::optional<Seen> sound = use(makeTowns(pristine), refusal);
+  ASSERT_TRUE(sound) << refusal;
+  ASSERT_EQ(sound->names.size(), std::size_t{kRows});
+  EXPECT_EQ(sound->names[kRows - 2], "Town 299");
+  EXPECT_EQ(sound->withObjects.size(), std::size_t{kRows - kRows / 7 - 1});
+  EXPECT_EQ(sound->inRect, sound->withObjects);
+  EXPECT_LT(std::ranges::count(sound->picture, sound->picture.front()), std::ssize(sound->picture));
+  EXPECT_FALSE(sound->flaggedAtOpen);
+  EXPECT_EQ(sound->errors, "");
+
+  const std::string data = readFile(pristine / "towns.DAT");
+  const std::size_t headerLength = numberAt(data, kHeaderLengthAt, 2);
+  const std::size_t recordLength = numberAt(data, kRecordLengthAt, 2);
+  const auto recordsEnd = [&](std::size_t records) { return headerLength + records * recordLength; };
+  ASSERT_EQ(data.size(), recordsEnd(kRows) + 1);
+  const auto cut = [](std::size_t length) { return [=](const std::string& bytes) { return bytes.substr(0, length); }; };
+  const auto set = [](std::size_t at, int size, std::uint32_t number) {
+    return [=](const std::string& bytes) { return withNumber(bytes, at, size, number); };
+  };
+  const auto add = [](std::size_t at, int size, int more) {
+    return [=](const std::string& bytes) { return withNumber(bytes, at, size, numberAt(bytes, at, size) + more); };
+  };
+
+  using enum Outcome;
+  const Damage damages[] = {
+      {"nothing", "DAT", [](const std::string& bytes) { return bytes; }, Whole},
+      {"the byte after the records cut off", "DAT", cut(recordsEnd(kRows)), Whole},
+      {"another date of the last change", "DAT", [](std::string bytes) { return bytes.replace(1, 3, "\x50\x01\x02"); },
+       Whole},
+      {"cut in the last record", "DAT", cut(recordsEnd(kRows) - 1), Refused},
+      {"cut after the first record", "DAT", cut(recordsEnd(1)), Refused},
+      {"cut in half", "DAT", cut(data.size() / 2), Refused},
+      {"cut before the records", "DAT", cut(headerLength), Refused},
+      {"cut in the fields", "DAT", cut(40), Refused},
+      {"emptied", "DAT", cut(0), Refused},
+      {"an unknown version", "DAT", set(0, 1, 0), Refused},
+      {"one record more counted", "DAT", add(kRecordCountAt, 4, 1), Refused},
+      {"four billion records counted", "DAT", set(kRecordCountAt, 4, UINT32_MAX), Refused},
+      {"a header one byte longer", "DAT", add(kHeaderLengthAt, 2, 1), Refused},
+      {"a header one byte shorter", "DAT", add(kHeaderLengthAt, 2, -1), Refused},
+      {"a header as long as the file", "DAT", set(kHeaderLengthAt, 2, data.size()), Refused},
+      {"a record one byte longer", "DAT", add(kRecordLengthAt, 2, 1), Refused},
+      {"a record one byte shorter", "DAT", add(kRecordLengthAt, 2, -1), Refused},
+      {"a field one byte wider", "DAT", add(kFirstWidthAt, 1, 1), Refused},
+      {"emptied", "ID", cut(0), Reported},
+      {"cut in half", "ID", cut(kRows / 2 * kIdEntry), Reported},
+      {"cut in the entry of the last row, which is deleted", "ID", cut(kRows * kIdEntry - 1), Whole},
+      {"without the entry of the last row", "ID", cut((kRows - 1) * kIdEntry), Whole},
+      {"cut in the entry of the last row but one", "ID", cut((kRows - 1) * kIdEntry - 1), Reported},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(std::string(damage.file) + " " + damage.what);
+    const TempFolder folder;
+    fs::copy(pristine.path(), folder.path(), fs::copy_options::recursive);
+    const std::string damaged = folder / (std::string("towns.") + damage.file);
+    writeBytes(damaged, damage.change(readFile(damaged)));
+    const auto before = folder.snapshot();
+
+    refusal.clear();
+    const std::optional<Seen> seen = use(folder / "towns.TAB", refusal);
+    const std::string named = std::string("towns.") + damage.file + " is damaged";
+    switch (damage.outcome) {
+      case Whole:
+        ASSERT_TRUE(seen) << refusal;
+        EXPECT_TRUE(seen->sameAs(*sound));
+        EXPECT_FALSE(seen->flaggedAtOpen);
+        EXPECT_EQ(seen->errors, "");
+        break;
+      case Refused:
+        EXPECT_FALSE(seen);
+        EXPECT_THAT(refusal, testing::HasSubstr(named));
+        EXPECT_EQ(folder.snapshot(), before);
+        break;
+      case Reported:
+        ASSERT_TRUE(seen) << refusal;
+        EXPECT_TRUE(seen->flaggedAtOpen);
+        EXPECT_THAT(seen->errors, testing::HasSubstr(named));
+        EXPECT_EQ(seen->names, sound->names);
+        break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zeph::test
