@@ -349,6 +349,49 @@ TEST_F(DamagedMapFile, OnlyAKnownVersionOpens) {
   }
 }
 
+// Bounds of all zeros with no object counted start again at the next object stored, so the records of deleted objects
+// at the stored origin may lie outside them: in the root block itself, or below a node whose entry reaches the origin.
+TEST(EditedTables, OpenWithDeletedObjectsOutsideTheirBounds) {
+  for (const int atOrigin : {1, 300}) {
+    SCOPED_TRACE(atOrigin);
+    const TempFolder folder;
+    const std::string path = folder / "edited";
+    RowIds kept;
+    {
+      const HostMap map;
+      ZephLayer layer = nullptr;
+      ASSERT_TRUE(CVCreateTable(path.c_str(), 20, nullptr, nullptr) && CVAddLayer(map, "edited", &layer, 0));
+      ASSERT_EQ(map.toStored({0, 0}).x, 0);
+      for (int i = 0; i < atOrigin; ++i) map.add(layer, map.point({0, 0}));
+      for (int row = 1; row <= atOrigin; ++row) {
+        Feature deleted = map.blank();
+        deleted.row = row;
+        ASSERT_TRUE(CVLayerDeleteObject(map, layer, &deleted)) << map.takeErrors() << takeErrors();
+      }
+      kept = {map.add(layer, map.point({20, 30})), map.add(layer, map.box({40, 10, 50, 20})),
+              map.add(layer, map.polyline({{{60, 40}, {70, 50}}}))};
+      CVRemoveLayer(map, layer, nullptr, nullptr);
+      ASSERT_TRUE(CVCloseTable("edited")) << takeErrors();
+    }
+    if (atOrigin > 1) {
+      EXPECT_GE(folder.read("edited.MAP")[kHeaderAt + 95], 2) << "the depth of the tree";
+    }
+
+    const HostMap map;
+    char alias[ZEPH_ALIAS_SIZE] = "";
+    ASSERT_TRUE(CVOpenTable((path + ".TAB").c_str(), alias, sizeof alias)) << takeErrors();
+    ZephLayer layer = nullptr;
+    ASSERT_TRUE(CVAddLayer(map, alias, &layer, 0));
+    map.show({-180, -90, 180, 90});
+    map.draw();
+    EXPECT_EQ(takeIds(CVLayerSearchAll(map, layer)), kept);
+    for (const int row : kept) EXPECT_NE(map.get(layer, row).type, 0u) << row;
+    EXPECT_EQ(map.takeErrors() + takeErrors(), "");
+    CVRemoveLayer(map, layer, nullptr, nullptr);
+    EXPECT_TRUE(CVCloseTable(alias));
+  }
+}
+
 // Tables of real shapes, made through the exports, open and read with no message.
 TEST(RealTables, OpenDrawAndReadWithoutAMessage) {
   for (const char* name : {"countries-coarse", "us-states"}) {

@@ -36,6 +36,22 @@ bool loadObject(const MapFile& file, RTreeReadCursor& cursor, WithCoords coords,
   return true;
 }
 
+// Of the object block in the buffer.
+bool liveRecordsInside(const MapFile& file, const BlockBuffer& buffer, const Rect32& bounds) {
+  const auto leaf = rtree_DecodeLeaf(file, buffer);
+  if (!leaf) return false;
+  Record record;
+  for (std::uint32_t offset = LeafHeader::kSize; offset < leaf->end();) {
+    const ByteSpan bytes = rtree_RecordAt(file, buffer, *leaf, offset);
+    if (bytes.empty()) return mapf_FailDamaged(file);
+    offset += bytes.size();
+    if (!mapf_IsKnownRecordCode(bytes[0]) || rtree_IsDeleted(bytes)) continue;
+    mapf_DecodeRecord(bytes, leaf->base, record);
+    if (!rect_Inside32(mapf_RecordBounds(record), bounds)) return mapf_FailDamaged(file);
+  }
+  return true;
+}
+
 }  // namespace
 
 RTreeSearch::RTreeSearch(const MapFile& file, const std::optional<Rect32>& area, WalkOrder order)
@@ -124,29 +140,32 @@ bool rtree_FetchByRow(const MapFile& file, RTreeReadCursor& cursor, std::int32_t
 bool rtree_CheckRoot(const MapFile& file, const Rect32& bounds) {
   const MapFileRoots& roots = file.roots;
   if ((roots.treeDepth == 0) != (roots.treeRoot == 0)) return mapf_FailDamaged(file);
-  if (roots.treeDepth == 0) return true;
 
+  // An entry inside the bounds is taken on trust. One that reaches outside them is followed down, as what lies outside
+  // may be deleted records alone: bounds of all zeros with no object counted start again at the next object stored.
+  struct Pending {
+    std::uint32_t block;
+    int level;
+  };
+  std::vector<Pending> pending;
+  if (roots.treeDepth > 0) pending.push_back({roots.treeRoot, 0});
+  std::uint32_t blocksLeft = blk_Count(file);
   BlockBuffer buffer;
-  if (!blk_Read(file, buffer, roots.treeRoot)) return false;
-  if (buffer.type() == BlockType::Objects) {
-    const auto leaf = rtree_DecodeLeaf(file, buffer);
-    if (!leaf) return false;
-    Record record;
-    for (std::uint32_t offset = LeafHeader::kSize; offset < leaf->end();) {
-      const ByteSpan bytes = rtree_RecordAt(file, buffer, *leaf, offset);
-      if (bytes.empty()) return mapf_FailDamaged(file);
-      offset += bytes.size();
-      if (!mapf_IsKnownRecordCode(bytes[0])) continue;
-      mapf_DecodeRecord(bytes, leaf->base, record);
-      if (!rect_Inside32(mapf_RecordBounds(record), bounds)) return mapf_FailDamaged(file);
-    }
-    return true;
-  }
-
   RTreeNode node;
-  if (!rtree_DecodeNode(file, buffer, node)) return false;
-  for (const RTreeEntry& entry : node) {
-    if (!rect_Inside32(entry.bounds, bounds)) return mapf_FailDamaged(file);
+  while (!pending.empty()) {
+    const Pending next = pending.back();
+    pending.pop_back();
+    if (next.level >= roots.treeDepth || blocksLeft-- == 0) return mapf_FailDamaged(file);
+    if (!blk_Read(file, buffer, next.block)) return false;
+
+    if (buffer.type() == BlockType::Objects) {
+      if (!liveRecordsInside(file, buffer, bounds)) return false;
+      continue;
+    }
+    if (!rtree_DecodeNode(file, buffer, node)) return false;
+    for (const RTreeEntry& entry : node) {
+      if (!rect_Inside32(entry.bounds, bounds)) pending.push_back({entry.block, next.level + 1});
+    }
   }
   return true;
 }

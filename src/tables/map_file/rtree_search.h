@@ -69,8 +69,9 @@ struct RowRecord {
 [[nodiscard]] std::optional<std::uint32_t> rtree_FindRecord(const MapFile& file, RTreeReadCursor& cursor,
                                                             std::int32_t rowId);
 
-// Whether the root agrees with the header that was read: there is a tree exactly when there is a root, and nothing in
-// the root lies outside the bounds of all objects, which a search takes on trust.
+// Whether the tree agrees with the header that was read: there is a tree exactly when there is a root, and no live
+// object lies outside the bounds of all objects, which a search takes on trust. Only the entries that reach outside the
+// bounds are followed down, so a sound tree costs the root block alone.
 [[nodiscard]] bool rtree_CheckRoot(const MapFile& file, const Rect32& bounds);
 
 // The bounds of the object block in the middle of the tree.

@@ -121,6 +121,11 @@ TEST(MapFileDamage, IsReportedOnOpeningOrOnReading) {
       {"offset not a number", with(256 + 128, Raw().f64({std::numeric_limits<double>::infinity()}))},
       {"root without a tree", with(256 + 95, Raw().u8({0}))},
       {"bounds short of the objects", with(256 + 16, Raw().u32({0, 0, 5, 5}))},
+      {"bounds short of the objects below a node", with(256 + 16, Raw().u32({0, 0, 5, 5}))
+                                                       .patch(256 + 48, Raw().u32({2560}))
+                                                       .patch(256 + 95, Raw().u8({2}))
+                                                       .patch(2560, Raw().u16({1, 1}).u32({0, 0, 9, 9, 1024}))
+                                                       .padTo(3072)},
       {"short header", projectedFront(400, 240)},
       {"singular affine", projectedFront(500, 312).patch(256 + 264, Raw().f64({0}))},
       {"block size", with(256 + 6, Raw().u16({0}))},
@@ -149,6 +154,37 @@ TEST(MapFileDamage, IsReportedOnOpeningOrOnReading) {
     err_Clear();
     EXPECT_FALSE(table.openBytes(file.bytes, "") && walkStore(table.store)) << name;
     EXPECT_TRUE(err_Holds(msg::DamagedMapFile)) << name;
+  }
+}
+
+// Bounds that hold every live object are sound, whatever else the tree reaches: deleted records, or node entries wider
+// than what lies below them.
+TEST(MapFileHeader, BoundsNeedHoldOnlyTheLiveObjects) {
+  const Raw live = Raw().u8({1}).u32({1}).u16({0, 0}).u8({1});
+  const Raw deletedOutside = Raw().u8({1}).u32({2 | 1 << 30}).u16({-2000, 0}).u8({1});
+  const auto belowNode = [](const Raw& file, const Rect32& entry) {
+    return Raw(file)
+        .patch(256 + 48, Raw().u32({2560}))
+        .patch(256 + 95, Raw().u8({2}))
+        .patch(2560, Raw().u16({1, 1}).u32({entry.x1, entry.y1, entry.x2, entry.y2, 1024}))
+        .padTo(3072);
+  };
+  const Raw both = handBuiltFile(Raw(live).add(deletedOutside));
+
+  const std::pair<const char*, Raw> cases[] = {
+      {"a deleted record in the root", both},
+      {"a deleted record below a node", belowNode(both, {-1000, 2000, 1000, 2000})},
+      {"a node wider than its objects", belowNode(handBuiltFile(live), {-9000, -9000, 9000, 9000})},
+  };
+  for (const auto& [name, file] : cases) {
+    err_Clear();
+    StoreOnDisk table;
+    ASSERT_TRUE(table.openBytes(file.bytes, Raw().u32({1044, 0}).bytes)) << name;
+    const auto objects = walkStore(table.store);
+    ASSERT_TRUE(objects) << name;
+    EXPECT_EQ(objects->size(), 1) << name;
+    EXPECT_TRUE(objects->contains(1)) << name;
+    EXPECT_FALSE(err_Holds(msg::DamagedMapFile)) << name;
   }
 }
 
