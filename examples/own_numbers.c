@@ -86,6 +86,7 @@ static void bindAndSave(ZephMap map, ZephGeoTable world) {
   printf("bound: world has %d columns\n", columnCount("world")); /* GEONAME and CCOL_1 */
 
   check(CVSaveTableAs("world", pathOf("world_copy.TAB")), NULL); /* from now on the table's alias is world_copy */
+  CVgeotable_SetTableName(world, "world_copy");                  /* the geotable still named world */
   /* End of what docs/own-numbers.md shows. */
 }
 
