@@ -130,6 +130,7 @@ TEST(FindWords, AreLookedForUntilTheirFileIsFound) {
 
   AbbreviationFile empty(folder.write("empty.abb", ""));
   EXPECT_EQ(use(empty, 1), std::pair(0, false));
+  EXPECT_EQ(use(empty, 1), std::pair(0, false)) << "a file that gave no table still gives none";
 }
 
 TEST(FindHouses, PlacesTheNumberAlongTheSegment) {
