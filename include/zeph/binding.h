@@ -104,7 +104,8 @@ ZEPH_API ZephBool CVBindDynamicColumns(ZephMap map, ZephGeoTable geotable, ZephG
 /* ---- Reading the result */
 
 /* The value of a column for a row of the table. For no value `*isNull` becomes 1, or the text empty. The text is cut to
- * `size` - 2 characters. When there is no such row `*end`, unless it is null, becomes 1 and nothing else is written. */
+ * `size` - 2 characters. When there is no such row `*end`, unless it is null, becomes 1 and nothing else is written.
+ * Fails with a message when the geotable's table is not open, and without one for an id that names no column. */
 ZEPH_API ZephBool CVGetComputedNumericValue(ZephMap map, ZephGeoTable geotable, uint32_t id, int32_t row,
                                             double* number, int32_t* isNull, ZephBool* end);
 ZEPH_API ZephBool CVGetComputedStringValue(ZephMap map, ZephGeoTable geotable, uint32_t id, int32_t row, char* buffer,
@@ -113,8 +114,8 @@ ZEPH_API ZephBool CVGetComputedStringValue(ZephMap map, ZephGeoTable geotable, u
 /* The highest row of the table; 0 when it is not open. */
 ZEPH_API int32_t CVGetNumRows(ZephGeoTable geotable);
 
-/* The first or the next of the host's rows that went to a row of the table; 0 after the last. The library keeps the
- * place of one walk. */
+/* The first or the next of the host's rows that went to a row of the table; 0 after the last, and for an id that names
+ * no column, without a message. The library keeps the place of one walk. */
 ZEPH_API ZephBool CVEnumSourceRows(ZephMap map, uint32_t keyColumn, int32_t row, ZephBool first, int32_t* hostRow);
 
 /* ---- Lookup tables, which turn a name into a position: map tables, by their indexed columns, or compressed-point

@@ -164,8 +164,9 @@ ZEPH_API ZephBool CVGetDrilldownFeatureByID(ZephDrillContext context, const char
                                             ZephRowList* list);
 
 /* Empties the context's drilldown table and, with a level name, fills it with all features of that level. Its rows
- * are numbered from 1 again, and its objects are in longitude and latitude. Returns 1 for an empty or null name, and
- * 0, without a message, for a name of no level, which still empties the table. */
+ * are numbered from 1 again, and its objects are in longitude and latitude; every map that shows it labels it afresh,
+ * and labels edited on the rows that went are gone. Returns 1 for an empty or null name, and 0, without a message, for
+ * a name of no level, which still empties the table. */
 ZEPH_API ZephBool CVDrilldownReset(const char* levelId, ZephDrillContext* context);
 
 #endif

@@ -196,8 +196,8 @@ ZEPH_API void CVgeomatch_Close(ZephGeoMatcher matcher);
 ZEPH_API int32_t CVgeomatch_Match(ZephGeoMatcher matcher, char* key, char* refineKey, char* buffer, int32_t size,
                                   uint16_t mode);
 
-/* The first or the next value of a key column, in sort order; 0 at the end. Columns count from 0, through `keys` and
- * then `refinedKeys`. */
+/* The first or the next value of a key column, in sort order; 0 at the end, and for a column that the matcher does not
+ * have, without a message. Columns count from 0, through `keys` and then `refinedKeys`. */
 ZEPH_API ZephBool CVgeomatch_FetchKey(ZephGeoMatcher matcher, int16_t column, char* buffer, int32_t size,
                                       ZephBool first);
 

@@ -43,7 +43,10 @@ std::int32_t runFind(MapInstance& map, const char* text, const char* refineText,
   info->abbreviations = request.abbreviations;
 
   const TableRef table = tab_FindById(info->table);
-  if (!table) return 0;
+  if (!table) {
+    err_Push(Severity::Error, msg::InvalidArgument, "find record's table");
+    return 0;
+  }
   const std::optional<std::size_t> column = searchColumn(map, *table, request.column);
   TableRecord* refineTable = nullptr;
   std::optional<std::size_t> refineColumn;
@@ -112,7 +115,8 @@ ZephBool CVGetFeatureIDFromKeyValue(ZephLayer layer, const char* key, int32_t* r
     const Layer* found = layer_Find(layer);
     if (!found) return fail(msg::InvalidHandle, "layer");
     TableRecord* table = layer_GetTable(*found);
-    const std::optional<RowId> hit = table ? find_RowOfKey(*table, textOrEmpty(key)) : std::nullopt;
+    if (!table || table->columns.empty()) return fail(msg::InvalidArgument, "layer");
+    const std::optional<RowId> hit = find_RowOfKey(*table, textOrEmpty(key));
     if (hit && row) *row = *hit;
     return hit.has_value();
   });

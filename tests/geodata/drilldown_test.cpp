@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/labels/label_edits.h"
+#include "display/labels/label_manager.h"
+#include "display/map/map_instance.h"
 #include "frame/errors.h"
 #include "geodata/drilldown/drilldown.h"
 #include "messages/geodata.h"
@@ -16,6 +19,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 constexpr int kDegree = 1'000'000;
 
@@ -180,6 +184,48 @@ TEST_F(Drilldown, ResettingMakesTheTableAnew) {
                                   std::pair(beta.mbr.x2, expected.x2), std::pair(beta.mbr.y2, expected.y2)}) {
     EXPECT_NEAR(got, want, 2);
   }
+}
+
+// The rows of a reset are other features under the numbers of those that went: the map labels them afresh, a label
+// that the host placed on a row that went does not come back, and bound values are those of the new rows.
+TEST_F(Drilldown, AfterAResetTheRowsShowTheirOwnLabelsAndValues) {
+  drawn.show({0, 0, 20, 10});
+  ZephLayerInfo info{};
+  info.autoLabel = 1;
+  ASSERT_TRUE(CVSetLabelInfo(drawn, layer->handle, ZEPH_LABEL_INFO_AUTOMATIC, &info));
+  const auto labels = [&] {
+    drawn.draw();
+    std::vector<std::string> texts;
+    for (const PlacedLabel& label : drawn.instance().view.labels->current()) {
+      texts.push_back(label.object.text().string);
+    }
+    return texts;
+  };
+  const OwnedGeoTable geotable = openGeoTable(folder / "drill.tab");
+  HostData data(drawn, {{"S1", "State", "west"}, {"K1", "County", "alpha"}});
+  ASSERT_TRUE(CVAddDynamicColumn(drawn, 3, 1, 2, "", ZEPH_COMBINE_TEXT, 1));
+  ASSERT_TRUE(CVBindDynamicColumns(drawn, geotable.get(), nullptr, 1, 2, nullptr)) << err_GetText();
+  const auto valueOfRow1 = [&] {
+    char text[32] = "?";
+    EXPECT_TRUE(CVGetComputedStringValue(drawn, geotable.get(), 3, 1, text, sizeof text, nullptr));
+    return std::string(text);
+  };
+
+  ZephDrillContext context = modify(nullptr);
+  ASSERT_TRUE(CVDrilldownReset("State", &context));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  EXPECT_THAT(labels(), UnorderedElementsAre("S1", "S2"));
+  LabelInfo own;
+  own.text = "Mine";
+  ASSERT_TRUE(lbl_EditLabel(*layer, *table, 1, own));
+  EXPECT_THAT(labels(), UnorderedElementsAre("Mine", "S2"));
+  EXPECT_EQ(valueOfRow1(), "west");
+
+  context = modify(nullptr);
+  ASSERT_TRUE(CVDrilldownReset("County", &context));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  EXPECT_THAT(labels(), UnorderedElementsAre("K1", "K2"));
+  EXPECT_EQ(valueOfRow1(), "alpha");
 }
 
 TEST_F(Drilldown, AnIdColumnWithoutAnIndexIsNamed) {

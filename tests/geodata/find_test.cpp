@@ -9,6 +9,7 @@
 #include "geodata/find/find.h"
 #include "geodata/find/fuzzy_score.h"
 #include "messages/geodata.h"
+#include "messages/runtime.h"
 #include "places.h"
 #include "support/maps.h"
 #include "support/temp_folder.h"
@@ -129,6 +130,7 @@ TEST(FindWords, AreLookedForUntilTheirFileIsFound) {
 
   AbbreviationFile empty(folder.write("empty.abb", ""));
   EXPECT_EQ(use(empty, 1), std::pair(0, false));
+  EXPECT_EQ(use(empty, 1), std::pair(0, false)) << "a file that gave no table still gives none";
 }
 
 TEST(FindHouses, PlacesTheNumberAlongTheSegment) {
@@ -242,6 +244,25 @@ TEST_F(FindOnMap, AColumnOfNoneOfTheTablesIsNamed) {
   EXPECT_EQ(CVFind(map, "MAIN ST", nullptr, nullptr, nullptr, nullptr, &request), 0);
   EXPECT_TRUE(err_Holds(msg::FindColumnUnknown)) << err_GetText();
   EXPECT_EQ(static_cast<ZephFindInfo*>(handle)->setUp, 1U) << "the record is not used up";
+  CVReleaseFindInfo(&handle);
+}
+
+// A layer that the host draws itself has no table to search.
+TEST_F(FindOnMap, ALayerWithoutATableIsNamed) {
+  ZephLayer own = nullptr;
+  ASSERT_TRUE(CVAddUserDrawLayer(map, nullptr, &own));
+  err_Clear();
+  std::int32_t row = 5;
+  EXPECT_FALSE(CVGetFeatureIDFromKeyValue(own, "MAIN ST", &row));
+  EXPECT_EQ(row, -1);
+  EXPECT_TRUE(err_Holds(msg::InvalidArgument)) << err_GetText();
+
+  ZephMemHandle handle = CVInitFindInfo(own);
+  ASSERT_TRUE(handle);
+  const ZephFindRequest request = {.info = handle, .column = -1, .nearMatch = 1, .singleCandidate = 1};
+  err_Clear();
+  EXPECT_EQ(CVFind(map, "MAIN ST", nullptr, nullptr, nullptr, nullptr, &request), 0);
+  EXPECT_TRUE(err_Holds(msg::InvalidArgument)) << err_GetText();
   CVReleaseFindInfo(&handle);
 }
 

@@ -203,6 +203,16 @@ TEST_F(ColumnMatching, FindsAndPairsCandidates) {
   EXPECT_EQ(match({codeLike}, 50, true), Results{"regions 100 200;"});
 }
 
+// A geotable of a table without an indexed column finds nothing, and a call that examined every column is no failure.
+TEST_F(ColumnMatching, PassesOverGeotablesWithoutKeysQuietly) {
+  const std::string plain = folder / "plain.tab";
+  ASSERT_TRUE(CVCreateTable(plain.c_str(), 20, nullptr, nullptr));
+  CVgeodict_AddGeoTable(dict, openGeoTable(plain).release(), 0);
+  CVClearErrors(nullptr);
+  EXPECT_EQ(match({{"Ayr"}}, 0), Results{"towns 100 25>65535.0;regions 0 0; 0 0;"});
+  EXPECT_FALSE(CVHasErrors(nullptr)) << err_GetText();
+}
+
 TEST_F(ColumnMatching, StopsWhenTheTrialWasTooSlow) {
   GeoDict many;
   many.tables.assign(12, geo_Handles().geodicts.find(dict)->tables[1]);

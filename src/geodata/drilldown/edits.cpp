@@ -1,8 +1,13 @@
 // Filling, emptying and searching a drilldown table within a context.
 #include <algorithm>
+#include <tuple>
 
 #include "csys/converter.h"
+#include "display/labels/label_edits.h"
 #include "display/map/layer.h"
+#include "display/map/layer_list.h"
+#include "display/map/map_instance.h"
+#include "display/map/map_list.h"
 #include "frame/errors.h"
 #include "frame/text/strings.h"
 #include "geodata/drilldown/drilldown.h"
@@ -80,6 +85,21 @@ bool fillWithLevel(TableRecord& drilldown, DrillLevel& level) {
   TableRecord& table = *context->level;
   for (cur_Rewind(table); const std::optional<RowId> row = cur_NextRow(table);) (void)copyFeature(*context, *row);
   return drill_End(*context);
+}
+
+// The rows of a table made anew are numbered from 1 again, so the labels of those that went would be taken for those
+// that came: every map that shows the table labels it afresh, without the labels that a host placed on the old rows.
+void forgetLabels(const TableRecord& table) {
+  LayerLabelInfo dropRows;
+  dropRows.customLabels = CustomLabels::Drop;
+  dropRows.onlyTable = &table;
+  for (MapInstance* map : map_All()) {
+    for (const auto& layer : map->view.layers) {
+      if (layer->labels && layer_ShowsTable(*layer, table, LayerFilter::NoTheme)) {
+        std::ignore = lbl_ApplyLabelInfo(*layer, dropRows);
+      }
+    }
+  }
 }
 
 MemTable* rowsOf(DrillEditContext& context) {
@@ -178,7 +198,10 @@ bool drill_Reset(std::string_view levelId, DrillEditContext& context) {
   DrillLevel* level = levelId.empty() ? nullptr : drill_FindLevel(*drilldown, levelId);
 
   TableDescriptor* own = tab_GetMainDescriptor(*drilldown);
-  if (!own || !tab_RenewDrilldownFiles(*own)) return false;
+  if (!own) return false;
+  const bool renewed = tab_RenewDrilldownFiles(*own);
+  forgetLabels(*drilldown);
+  if (!renewed) return false;
   if (!level) return levelId.empty();
   return fillWithLevel(*drilldown, *level);
 }

@@ -35,6 +35,8 @@ int percent(int part, std::int64_t whole) { return whole > 0 ? static_cast<int>(
 void scanColumns(std::span<const std::shared_ptr<GeoTable>> geotables, std::span<SampledColumn> columns,
                  int threshold) {
   for (const auto& geotable : geotables) {
+    // One without keys is passed over, as it would be by failing to open, but quietly: it is no fault of the call.
+    if (!geomatch_HasKeys(geotable->info)) continue;
     const auto matcher = geomatch_Open(*geotable, nullptr);
     if (!matcher) continue;
     for (SampledColumn& column : columns) {

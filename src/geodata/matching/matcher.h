@@ -49,6 +49,11 @@ struct GeoMatcher {
 // indexed column or the geotable lists none.
 std::shared_ptr<GeoMatcher> geomatch_Open(const GeoTable& geotable, const GeoTable* refine);
 
+// Whether a matcher could find anything by the geotable: it lists a key, or its table is of compressed points.
+inline bool geomatch_HasKeys(const GeoTableInfo& info) {
+  return info.compressedPoints || info.keys.count != 0 || info.refinedKeys.count != 0;
+}
+
 enum class MatchMode : std::uint8_t {
   Row = ZEPH_MATCH_ROW,
   Column = ZEPH_MATCH_COLUMN  // Always refines, and remembers the columns that matched.

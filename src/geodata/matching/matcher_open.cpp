@@ -52,7 +52,7 @@ std::shared_ptr<GeoMatcher> openOne(const GeoTable& geotable, TableHold::Listing
 
   matcher->table = TableHold::open(path, listing);
   if (!matcher->table) return nullptr;
-  if (info.keys.count == 0 && info.refinedKeys.count == 0) return failWithoutKeys(*matcher->table);
+  if (!geomatch_HasKeys(info)) return failWithoutKeys(*matcher->table);
   matcher->lock = TableLock(*matcher->table);
   if (!matcher->lock) return nullptr;
   matcher->base = tab_GetMainDescriptor(*matcher->table)->shared_from_this();
