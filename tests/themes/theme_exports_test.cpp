@@ -229,23 +229,41 @@ TEST_F(Themes, RefuseFieldsThatAreOutOfRange) {
   EXPECT_EQ(map.layers().size(), 1);
 }
 
-// A row of a join that has no partner has no values. It is drawn in its own style, and the objects after it still are.
-TEST(ThemesOfViews, DrawTheRowsOfAJoinThatHaveNoPartnerInTheirOwnStyle) {
-  constexpr Rgb kBlue = 0x0000FF;
-  TempFolder folder;
-  const TestTable areas(folder / "areas", {{"name", ValueKind::Text, 8}}, rowsOfSquares({{"a"}, {"b"}, {"c"}, {"d"}}));
-  const TestTable sizes(folder / "sizes", {{"name", ValueKind::Text, 8}, {"n", ValueKind::Integer}},
-                        {{{"c", 5}}, {{"a", 7}}}, std::nullopt);
-  ASSERT_TRUE(cmd_RunStatementText("Create View v As Select n From sizes, areas Where sizes.name = areas.name"))
-      << err_GetText();
-  const TableRef view = tab_FindByName("v");
-  const TestMap map(400, 100);
-  const Layer& layer = map.add(*view);
+// A join of four squares to the sizes of two of them: "b" and "d" have no partner, and so no values.
+class ThemesOfViews : public testing::Test {
+ protected:
+  ThemesOfViews() {
+    ZephGeoTable geotable = CVgeotable_New();
+    CVgeotable_SetTableName(geotable, "v");
+    EXPECT_TRUE(CVAddCVDataColumn(map, 1, geotable, 1, "n", 0));
+    CVgeotable_Free(geotable);
+  }
 
-  ZephGeoTable geotable = CVgeotable_New();
-  CVgeotable_SetTableName(geotable, "v");
-  ASSERT_TRUE(CVAddCVDataColumn(map, 1, geotable, 1, "n", 0));
-  CVgeotable_Free(geotable);
+  // Where in the window the middle of each square lies.
+  std::vector<Point32> middles() const {
+    std::vector<Point32> found;
+    for (const double x : {0.5, 1.5, 2.5, 3.5}) found.push_back(rect_PointDTo32(map.toWindow({x, 0.5})));
+    return found;
+  }
+
+  TempFolder folder;
+  const TestTable areas{folder / "areas", {{"name", ValueKind::Text, 8}}, rowsOfSquares({{"a"}, {"b"}, {"c"}, {"d"}})};
+  const TestTable sizes{folder / "sizes",
+                        {{"name", ValueKind::Text, 8}, {"n", ValueKind::Integer}},
+                        {{{"c", 5}}, {{"a", 7}}},
+                        std::nullopt};
+  const TableRef view = [] {
+    EXPECT_TRUE(cmd_RunStatementText("Create View v As Select n From sizes, areas Where sizes.name = areas.name"))
+        << err_GetText();
+    return tab_FindByName("v");
+  }();
+  const TestMap map{400, 100};
+  const Layer& layer = map.add(*view);
+};
+
+// They are drawn in their own style, and the objects after them still are.
+TEST_F(ThemesOfViews, DrawTheRowsOfAJoinThatHaveNoPartnerInTheirOwnStyle) {
+  constexpr Rgb kBlue = 0x0000FF;
   ThemeRecord record = themeRecord(ZEPH_THEME_VALUES);
   ASSERT_TRUE(CVComputeThemeInfo(map, layer.handle, &record));
   ASSERT_EQ(record.as.values.lastEntry, 2);
@@ -256,11 +274,30 @@ TEST(ThemesOfViews, DrawTheRowsOfAJoinThatHaveNoPartnerInTheirOwnStyle) {
 
   const Bitmap& picture = map.draw();
   std::vector<Rgb> colours;
-  for (const double x : {0.5, 1.5, 2.5, 3.5}) {
-    const Point32 pixel = rect_PointDTo32(map.toWindow({x, 0.5}));
-    colours.push_back(picture.pixel(pixel.x, pixel.y));
-  }
+  for (const Point32 middle : middles()) colours.push_back(picture.pixel(middle.x, middle.y));
   EXPECT_THAT(colours, ElementsAre(kBlue, kWhite, kRed, kWhite));
+  EXPECT_FALSE(CVHasErrors(map));
+}
+
+// A dot density gives them no dots, and goes on to the next square.
+TEST_F(ThemesOfViews, PutNoDotsInTheRowsOfAJoinThatHaveNoPartner) {
+  const Bitmap plain = map.draw().converted(PixelFormat::TrueColour);
+  ThemeRecord record = themeRecord(ZEPH_THEME_DOTS);
+  record.as.dots.dotValue = 1;
+  record.as.dots.smallDots = 1;
+  ASSERT_TRUE(CVCreateTheme(map, layer.handle, &record, nullptr));
+  const Bitmap& dotted = map.draw();
+
+  const int side = middles()[1].x - middles()[0].x;
+  std::vector<bool> changed;
+  for (const Point32 middle : middles()) {
+    bool differs = false;
+    for (int x = middle.x - side / 2; x < middle.x + side / 2; ++x) {
+      for (int y = 0; y < dotted.height(); ++y) differs = differs || dotted.pixel(x, y) != plain.pixel(x, y);
+    }
+    changed.push_back(differs);
+  }
+  EXPECT_THAT(changed, ElementsAre(true, false, true, false));
   EXPECT_FALSE(CVHasErrors(map));
 }
 
