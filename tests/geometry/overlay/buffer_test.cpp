@@ -8,6 +8,8 @@
 #include "geometry/overlay/arrangement.h"
 #include "geometry/overlay/objects.h"
 #include "geometry/overlay/overlay.h"
+#include "geometry/sections.h"
+#include "geometry/tidy.h"
 #include "support/geos_bridge.h"
 #include "support/objects.h"
 #include "support/planar.h"
@@ -98,6 +100,24 @@ TEST(Buffer, IsTheUnionOfTheSegmentsStadiums) {
                 pathsOf(expected));
     }
   }
+}
+
+// A ring's band has the ring's inside as a hole: an outward buffer fills it, and an inward one is that hole alone.
+TEST(Buffer, RingsKeepTheInsideOrTheOutsideOfTheirBand) {
+  const Path ring{{0, 0}, {8000, 0}, {9000, 6000}, {0, 5000}, {0, 0}};
+  MapObject band = plainBuffer(ring, 1200, 900, 16);
+  ASSERT_EQ(band.coords.sections.size(), 2u);
+  MapObject inside = band;
+  ASSERT_TRUE(obj_DeleteSection(band, 1));
+  ASSERT_TRUE(obj_DeleteSection(inside, 0));
+  obj_NormalizeRings(band);
+  obj_NormalizeRings(inside);
+
+  const MapObject source = region({ring});
+  EXPECT_EQ(pathsOf(buf_BufferObject(source, 1200, 900, 16, BufferWay::Outward).value()), pathsOf(band));
+  EXPECT_EQ(pathsOf(buf_BufferObject(source, 1200, 900, 16, BufferWay::Inward).value()), pathsOf(inside));
+  const MapObject frame = obj_NewFramed(ObjType::Rectangle, {0, 0, 8000, 5000});
+  EXPECT_EQ(pathsOf(buf_BufferObject(frame, 1200, 900, 16, BufferWay::Inward).value()).size(), 1u);
 }
 
 // How far a point is from the outline of the rings.
