@@ -17,59 +17,60 @@ using std::numbers::pi;
 constexpr int kMinRingPoints = 3;
 constexpr int kDiamondPoints = 4;
 
-// Unites shapes in a balanced order as they come, so that each edge takes part in few unions. Shapes that come one
-// after the other are first united in groups, since a union of a few small shapes costs about as much as one.
+// Unites shapes in a balanced order as they come, so that each edge takes part in few unions: a few shapes that come
+// one after the other make a part, and a few parts of a level make one of the next.
 class Union {
  public:
   // `ring` winds counter-clockwise around its shape.
   [[nodiscard]] bool add(Path ring) {
     group_.push_back(std::move(ring));
-    return group_.size() < kGroupShapes || closeGroup();
+    return group_.size() < kFanIn || closeGroup();
   }
 
   // A lone shape comes out as it went in.
   std::optional<std::vector<Path>> finish() && {
     if (parts_.empty() && group_.size() <= 1) return std::move(group_);
     if (!group_.empty() && !closeGroup()) return std::nullopt;
-    while (parts_.size() > 1) {
-      if (!uniteLastTwo()) return std::nullopt;
-    }
+    if (parts_.size() > 1 && !uniteLast(parts_.size())) return std::nullopt;
     return std::move(parts_.back().rings);
   }
 
  private:
   struct Part {
     std::vector<Path> rings;
-    std::size_t shapes;
+    int level;
   };
 
-  static constexpr std::size_t kGroupShapes = 8;
+  static constexpr std::size_t kFanIn = 4;
 
   bool closeGroup() {
-    const bool united = unite({std::move(group_), 1});
+    auto rings = unite(group_);
     group_.clear();
-    while (united && parts_.size() > 1 && parts_[parts_.size() - 2].shapes == parts_.back().shapes) {
-      if (!uniteLastTwo()) return false;
+    if (!rings) return false;
+    parts_.push_back({std::move(*rings), 0});
+    while (parts_.size() >= kFanIn && parts_[parts_.size() - kFanIn].level == parts_.back().level) {
+      if (!uniteLast(kFanIn)) return false;
     }
-    return united;
+    return true;
   }
 
-  bool uniteLastTwo() {
-    Part both = std::move(parts_.back());
-    parts_.pop_back();
-    std::move(parts_.back().rings.begin(), parts_.back().rings.end(), std::back_inserter(both.rings));
-    both.shapes += parts_.back().shapes;
-    parts_.pop_back();
-    return unite(std::move(both));
+  bool uniteLast(std::size_t count) {
+    std::vector<Path> rings;
+    for (auto part = parts_.end() - static_cast<std::ptrdiff_t>(count); part != parts_.end(); ++part) {
+      std::move(part->rings.begin(), part->rings.end(), std::back_inserter(rings));
+    }
+    const int level = parts_.back().level + 1;
+    parts_.resize(parts_.size() - count);
+    auto united = unite(rings);
+    if (united) parts_.push_back({std::move(*united), level});
+    return united.has_value();
   }
 
-  bool unite(Part part) {
+  static std::optional<std::vector<Path>> unite(const std::vector<Path>& rings) {
     Operands operands;
-    for (const Path& ring : part.rings) operands.addPath(ring, true);
+    for (const Path& ring : rings) operands.addPath(ring, true);
     operands.beginSecond();
-    auto rings = Arrangement(operands).rings([](Winding winding) { return winding.first > 0; });
-    if (rings) parts_.push_back({std::move(*rings), part.shapes});
-    return rings.has_value();
+    return Arrangement(operands).rings([](Winding winding) { return winding.first > 0; });
   }
 
   std::vector<Part> parts_;
