@@ -47,6 +47,11 @@ Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, Bu
   if (!band) return std::nullopt;
 
   const bool outward = way == BufferWay::Outward;
+  if (ellipse.dx == 0 || ellipse.dy == 0) {
+    // The band of a flat ellipse has no width along the sides that run with it, and need not close round the inside.
+    const Result inside = regionOf(std::vector<Path>{closed}, source);
+    return inside ? (outward ? ovl_Union(*band, *inside) : ovl_Erase(*inside, *band)) : std::nullopt;
+  }
   if (band->coords.sections.size() <= 1) return outward ? band : regionOf(std::vector<Path>{}, source);
   const auto insideRing = [&](std::size_t section) {
     return spat_PointInPolygonInt(band->coords.pointsOf(band->coords.sections[section]).front(), ring);

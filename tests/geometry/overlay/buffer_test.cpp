@@ -120,6 +120,19 @@ TEST(Buffer, RingsKeepTheInsideOrTheOutsideOfTheirBand) {
   EXPECT_EQ(pathsOf(buf_BufferObject(frame, 1200, 900, 16, BufferWay::Inward).value()).size(), 1u);
 }
 
+// Along the sides that run with a flat ellipse, the band has no width, and it does not close round the inside.
+TEST(Buffer, FlatEllipsesKeepTheInsideOfARing) {
+  const MapObject square = region({box(0, 0, 1000, 1000)});
+  for (const auto& [dx, dy] : {std::pair{0, 50}, std::pair{50, 0}}) {
+    const MapObject grown = buf_BufferObject(square, dx, dy, 16, BufferWay::Outward).value();
+    const MapObject shrunk = buf_BufferObject(square, dx, dy, 16, BufferWay::Inward).value();
+    EXPECT_EQ(grown.mbr, (Rect32{-dx, -dy, 1000 + dx, 1000 + dy}));
+    EXPECT_EQ(planarArea(grown), (1000.0 + 2 * dx) * (1000 + 2 * dy));
+    EXPECT_EQ(shrunk.mbr, (Rect32{dx, dy, 1000 - dx, 1000 - dy}));
+    EXPECT_EQ(planarArea(shrunk), (1000.0 - 2 * dx) * (1000 - 2 * dy));
+  }
+}
+
 // How far a point is from the outline of the rings.
 double distanceToRings(const std::vector<Path>& rings, Point32 point) {
   double least = std::numeric_limits<double>::infinity();
