@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "geometry/outline.h"
@@ -88,12 +89,21 @@ class Strip {
   // The halves of `stadium` have `half` points each.
   Strip(const Path& stadium, std::size_t half)
       : edges_{edge(stadium[0], stadium[half - 1]), edge(stadium[half - 1], stadium[half]),
-               edge(stadium[half], stadium[2 * half - 1]), edge(stadium[2 * half - 1], stadium[0])} {}
+               edge(stadium[half], stadium[2 * half - 1]), edge(stadium[2 * half - 1], stadium[0])} {
+    const std::array corners{stadium[0], stadium[half - 1], stadium[half], stadium[2 * half - 1]};
+    bool convex = true;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+      convex = convex && sideOf(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4]) > 0;
+    }
+    bounds_ = rect_Union32(rect_FromPoints32(corners[0], corners[1]), rect_FromPoints32(corners[2], corners[3]));
+    if (!convex) bounds_ = {kLeastCoordinate, kLeastCoordinate, kMostCoordinate, kMostCoordinate};
+  }
 
   bool holdsDeeply(Point32 point) const {
-    return std::all_of(edges_.begin(), edges_.end(), [&](const Edge& edge) {
-      return edge.normal.x * point.x + edge.normal.y * point.y >= edge.least;
-    });
+    // What a convex strip holds lies within its corners' bounds, which most points are far from.
+    return rect_PointIn32(point, bounds_) && std::all_of(edges_.begin(), edges_.end(), [&](const Edge& edge) {
+             return edge.normal.x * point.x + edge.normal.y * point.y >= edge.least;
+           });
   }
 
  private:
@@ -111,7 +121,11 @@ class Strip {
     return {normal, normal.x * from.x + normal.y * from.y + kDepth};
   }
 
+  static constexpr std::int32_t kLeastCoordinate = std::numeric_limits<std::int32_t>::min();
+  static constexpr std::int32_t kMostCoordinate = std::numeric_limits<std::int32_t>::max();
+
   std::array<Edge, 4> edges_;
+  Rect32 bounds_;
 };
 
 // Strips of this many segments on either side are tried.
