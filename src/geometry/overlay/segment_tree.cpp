@@ -1,10 +1,20 @@
 #include "geometry/overlay/segment_tree.h"
 
+#include <numeric>
+
 namespace zeph::overlay {
 
 SegmentTree::SegmentTree(std::span<const Segment32> segments) {
   constexpr Index kLeafSize = 8;
   boxes_.reserve(segments.size());
+  if (segments.size() <= kFewSegments) {
+    // So few need no tree: a sweep from left to right finds the boxes that meet with less work.
+    for (const Segment32& segment : segments) boxes_.push_back(rect_FromPoints32(segment.start, segment.end));
+    byLeft_.resize(segments.size());
+    std::iota(byLeft_.begin(), byLeft_.end(), Index{0});
+    std::sort(byLeft_.begin(), byLeft_.end(), [&](Index a, Index b) { return boxes_[a].x1 < boxes_[b].x1; });
+    return;
+  }
   std::vector<Node> leaves;
   for (Index i = 0; i < segments.size(); ++i) {
     boxes_.push_back(rect_FromPoints32(segments[i].start, segments[i].end));

@@ -15,20 +15,33 @@ class SegmentTree {
  public:
   explicit SegmentTree(std::span<const Segment32> segments);
 
-  // Calls visit(i, j) once for each pair of segments whose boxes meet.
+  // Calls visit(i, j) once for each pair of segments whose boxes meet, in no set order.
   template <class Visit>
   void forEachPair(Visit&& visit) const {
     if (!nodes_.empty()) pairsWithin(0, visit);
+    for (auto a = byLeft_.begin(); a != byLeft_.end(); ++a) {
+      const Rect32& box = boxes_[*a];
+      for (auto b = a + 1; b != byLeft_.end() && boxes_[*b].x1 <= box.x2; ++b) {
+        // In their own order, as the tree has neighbours in a ring.
+        if ((boxes_[*b].y1 <= box.y2) & (box.y1 <= boxes_[*b].y2)) visit(std::min(*a, *b), std::max(*a, *b));
+      }
+    }
   }
 
   // Calls visit(i) for each segment whose box holds `point`.
   template <class Visit>
   void forEachAt(Point32 point, Visit&& visit) const {
-    if (!nodes_.empty()) search(0, {point.x, point.y, point.x, point.y}, visit);
+    const Rect32 box{point.x, point.y, point.x, point.y};
+    if (!nodes_.empty()) search(0, box, visit);
+    for (auto a = byLeft_.begin(); a != byLeft_.end() && boxes_[*a].x1 <= point.x; ++a) {
+      if (meet(boxes_[*a], box)) visit(*a);
+    }
   }
 
  private:
   using Index = std::uint32_t;
+
+  static constexpr std::size_t kFewSegments = 256;
 
   // The first child of an inner node follows it.
   struct Node {
@@ -100,6 +113,7 @@ class SegmentTree {
 
   std::vector<Rect32> boxes_;
   std::vector<Node> nodes_;
+  std::vector<Index> byLeft_;  // Instead of the nodes, a few segments by the left edge of their boxes.
 };
 
 }  // namespace zeph::overlay
