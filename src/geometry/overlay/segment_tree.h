@@ -20,10 +20,11 @@ class SegmentTree {
   void forEachPair(Visit&& visit) const {
     if (!nodes_.empty()) pairsWithin(0, visit);
     for (auto a = byLeft_.begin(); a != byLeft_.end(); ++a) {
-      const Rect32& box = boxes_[*a];
-      for (auto b = a + 1; b != byLeft_.end() && boxes_[*b].x1 <= box.x2; ++b) {
+      for (auto b = a + 1; b != byLeft_.end() && b->box.x1 <= a->box.x2; ++b) {
         // In their own order, as the tree has neighbours in a ring.
-        if ((boxes_[*b].y1 <= box.y2) & (box.y1 <= boxes_[*b].y2)) visit(std::min(*a, *b), std::max(*a, *b));
+        if ((b->box.y1 <= a->box.y2) & (a->box.y1 <= b->box.y2)) {
+          visit(std::min(a->segment, b->segment), std::max(a->segment, b->segment));
+        }
       }
     }
   }
@@ -33,8 +34,9 @@ class SegmentTree {
   void forEachAt(Point32 point, Visit&& visit) const {
     const Rect32 box{point.x, point.y, point.x, point.y};
     if (!nodes_.empty()) search(0, box, visit);
-    for (auto a = byLeft_.begin(); a != byLeft_.end() && boxes_[*a].x1 <= point.x; ++a) {
-      if (meet(boxes_[*a], box)) visit(*a);
+    const auto first = std::lower_bound(reach_.begin(), reach_.end(), point.x) - reach_.begin();
+    for (auto a = byLeft_.begin() + first; a != byLeft_.end() && a->box.x1 <= point.x; ++a) {
+      if (meet(a->box, box)) visit(a->segment);
     }
   }
 
@@ -57,6 +59,7 @@ class SegmentTree {
 
   static std::int64_t extent(const Rect32& box) { return std::int64_t{box.x2} - box.x1 + box.y2 - box.y1; }
 
+  void placeByLeft(std::span<const Segment32> segments);
   void build(std::span<Node> leaves);
 
   template <class Visit>
@@ -113,7 +116,13 @@ class SegmentTree {
 
   std::vector<Rect32> boxes_;
   std::vector<Node> nodes_;
-  std::vector<Index> byLeft_;  // Instead of the nodes, a few segments by the left edge of their boxes.
+  // Instead of the nodes, a few segments by the left edge of their boxes, and the rightmost edge up to each.
+  struct Placed {
+    Rect32 box;
+    Index segment;
+  };
+  std::vector<Placed> byLeft_;
+  std::vector<std::int32_t> reach_;
 };
 
 }  // namespace zeph::overlay
