@@ -30,7 +30,8 @@ SegmentTree::SegmentTree(std::span<const Segment32> segments) {
 // So few need no tree: a sweep from left to right finds the boxes that meet with less work.
 void SegmentTree::placeByLeft(std::span<const Segment32> segments) {
   byLeft_.reserve(segments.size());
-  for (Index i = 0; i < segments.size(); ++i) byLeft_.push_back({rect_FromPoints32(segments[i].start, segments[i].end), i});
+  for (Index i = 0; i < segments.size(); ++i)
+    byLeft_.push_back({rect_FromPoints32(segments[i].start, segments[i].end), i});
   std::sort(byLeft_.begin(), byLeft_.end(), [](const Placed& a, const Placed& b) { return a.box.x1 < b.box.x1; });
   reach_.reserve(segments.size());
   std::int32_t reach = std::numeric_limits<std::int32_t>::min();

@@ -20,7 +20,8 @@ std::vector<Segment32> crowd(std::mt19937& random, std::size_t count) {
   while (segments.size() < count) {
     const Point32 start{int(random() % 60), int(random() % 60)};
     const int reach = random() % 4 == 0 ? 40 : 6;
-    const Point32 end{start.x + int(random() % (2 * reach + 1)) - reach, start.y + int(random() % (2 * reach + 1)) - reach};
+    const Point32 end{start.x + int(random() % (2 * reach + 1)) - reach,
+                      start.y + int(random() % (2 * reach + 1)) - reach};
     if (start != end) segments.push_back({start, end});
   }
   return segments;
