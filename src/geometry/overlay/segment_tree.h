@@ -22,7 +22,7 @@ class SegmentTree {
     for (auto a = byLeft_.begin(); a != byLeft_.end(); ++a) {
       for (auto b = a + 1; b != byLeft_.end() && b->box.x1 <= a->box.x2; ++b) {
         // In their own order, as the tree has neighbours in a ring.
-        if ((b->box.y1 <= a->box.y2) & (a->box.y1 <= b->box.y2)) {
+        if (b->box.y1 <= a->box.y2 && a->box.y1 <= b->box.y2) {
           visit(std::min(a->segment, b->segment), std::max(a->segment, b->segment));
         }
       }
