@@ -37,6 +37,19 @@ std::optional<MapObject> convertPolyKind(const MapObject& source, ObjType kind) 
 
 }  // namespace
 
+std::vector<Point32> obj_EllipseRingPoints(Point32 centre, PointD radii, std::size_t count, double start, double step,
+                                           std::optional<Point32> reference) {
+  if (reference && (reference->y > centre.y || (reference->y == centre.y && reference->x < centre.x))) {
+    start -= std::numbers::pi;
+  }
+  std::vector<Point32> points(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double angle = start + static_cast<double>(i) * step;
+    points[i] = {truncated(std::cos(angle) * radii.x + centre.x), truncated(std::sin(angle) * radii.y + centre.y)};
+  }
+  return points;
+}
+
 std::vector<Point32> obj_CurvePoints(const MapObject& object, int count) {
   if (count < 2) return {};
   const ArcShape arc = object.kind() == ObjType::Arc ? object.arc() : ArcShape{object.mbr, {0, kFullTurn}};
@@ -48,12 +61,7 @@ std::vector<Point32> obj_CurvePoints(const MapObject& object, int count) {
   const PointD size = rect_SizeD(rect_Rect32ToD(arc.frame));
   const PointD radius{std::trunc(size.x / 2), std::trunc(size.y / 2)};
 
-  std::vector<Point32> points(steps + 1);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const double angle = start + static_cast<double>(i) * step;
-    points[i] = {truncated(std::cos(angle) * radius.x + centre.x), truncated(std::sin(angle) * radius.y + centre.y)};
-  }
-  return points;
+  return obj_EllipseRingPoints(centre, radius, static_cast<std::size_t>(steps) + 1, start, step);
 }
 
 std::vector<Point32> obj_OutlinePoints(const MapObject& object, int count) {

@@ -12,6 +12,12 @@ namespace zeph {
 // The points spent on a full ellipse unless the caller asks for another number.
 inline constexpr int kCurvePointCount = 100;
 
+// `count` points of the ellipse about `centre` with the half axes `radii`, at the angles start + i * step counter-
+// clockwise from the positive x axis, each coordinate truncated towards zero. When `reference` lies above the centre,
+// or level with it and to its left, the run starts half a turn earlier, so that it turns away from that point.
+[[nodiscard]] std::vector<Point32> obj_EllipseRingPoints(Point32 centre, PointD radii, std::size_t count, double start,
+                                                         double step, std::optional<Point32> reference = std::nullopt);
+
 // Points along an arc or ellipse, both ends included, at `count` to the full turn. None when `count` is below 2.
 [[nodiscard]] std::vector<Point32> obj_CurvePoints(const MapObject& object, int count);
 

@@ -4,9 +4,13 @@
 
 #include "frame/errors.h"
 #include "geometry/outline.h"
-#include "geometry/overlay/arrangement.h"
 #include "geometry/overlay/band.h"
 #include "geometry/overlay/objects.h"
+#include "geometry/overlay/overlay.h"
+#include "geometry/relations/containment.h"
+#include "geometry/sections.h"
+#include "geometry/tidy.h"
+#include "geometry/walk.h"
 #include "messages/runtime.h"
 
 namespace zeph {
@@ -14,59 +18,105 @@ namespace {
 
 using namespace overlay;
 
-using Rings = std::optional<std::vector<Path>>;
+using Result = std::optional<MapObject>;
 
 bool isDot(const SweptEllipse& ellipse) { return ellipse.dx == 0 && ellipse.dy == 0; }
 
-Rings bufferLine(const Path& line, const SweptEllipse& ellipse) {
-  const std::span<const Point32> points = line;
-  if (line.empty()) return std::vector<Path>{};
-  if (!isDot(ellipse)) return bandAround({&points, 1}, ellipse);
-
-  Path outAndBack = line;
-  outAndBack.insert(outAndBack.end(), line.rbegin() + 1, line.rend());
-  return std::vector<Path>{outAndBack};
+Result regionOf(const std::optional<std::vector<Path>>& rings, const MapObject& source) {
+  return objectFrom(rings, ObjType::Region, source);
 }
 
-Rings bufferArea(Lines rings, const SweptEllipse& ellipse, BufferWay way) {
-  const Rings band = bandAround(rings, ellipse);
+Result bufferArc(const MapObject& arc, const SweptEllipse& ellipse) {
+  const Path points = obj_CurvePoints(arc, std::max(ellipse.pointsPerTurn, 2));
+  const std::span<const Point32> line = points;
+  if (points.empty() || !isDot(ellipse)) return regionOf(bandAround({&line, 1}, ellipse), arc);
+
+  Path outAndBack = points;
+  outAndBack.insert(outAndBack.end(), points.rbegin() + 1, points.rend());
+  return regionOf(std::vector<Path>{outAndBack}, arc);
+}
+
+// The band along a ring has the ring's inside and its outside beyond the band as holes. An outward buffer fills those
+// inside; an inward one keeps only those, and none when the band fills the ring.
+Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, BufferWay way, const MapObject& source) {
+  if (isDot(ellipse)) return regionOf(std::vector<Path>{Path(ring.begin(), ring.end())}, source);
+  Path closed(ring.begin(), ring.end());
+  if (!closed.empty() && closed.front() != closed.back()) closed.push_back(closed.front());
+  const std::span<const Point32> line = closed;
+  Result band = regionOf(bandAround({&line, 1}, ellipse), source);
   if (!band) return std::nullopt;
 
-  Operands operands;
-  operands.addRings(rings);
-  operands.beginSecond();
-  for (const Path& ring : *band) operands.addPath(ring, true);
-  const FaceRule grown = [](Winding w) { return w.first % 2 != 0 || w.second > 0; };
-  const FaceRule shrunk = [](Winding w) { return w.first % 2 != 0 && w.second <= 0; };
-  return Arrangement(operands).rings(way == BufferWay::Outward ? grown : shrunk);
+  const bool outward = way == BufferWay::Outward;
+  if (ellipse.dx == 0 || ellipse.dy == 0) {
+    // The band of a flat ellipse has no width along the sides that run with it, and need not close round the inside.
+    const Result inside = regionOf(std::vector<Path>{closed}, source);
+    return inside ? (outward ? ovl_Union(*band, *inside) : ovl_Erase(*inside, *band)) : std::nullopt;
+  }
+  if (band->coords.sections.size() <= 1) return outward ? band : regionOf(std::vector<Path>{}, source);
+  const auto insideRing = [&](std::size_t section) {
+    return spat_PointInPolygonInt(band->coords.pointsOf(band->coords.sections[section]).front(), ring);
+  };
+  for (std::size_t hole = band->coords.holesOf(0).size(); hole > 0; --hole) {
+    if (insideRing(hole) == outward) obj_DeleteSection(*band, hole);
+  }
+  if (!outward && !insideRing(0)) obj_DeleteSection(*band, 0);
+  obj_NormalizeRings(*band);
+  return band;
 }
 
-Rings bufferFrame(const Rect32& frame, const SweptEllipse& ellipse, BufferWay way) {
-  const Quad32 corners = rect_Corners32(frame);
-  const Path ring{corners[0], corners[1], corners[2], corners[3], corners[0]};
-  const std::span<const Point32> points = ring;
-  return isDot(ellipse) ? std::vector<Path>{ring} : bufferArea({&points, 1}, ellipse, way);
+// Unites the parts pairwise, round after round, so that each edge takes part in few unions.
+Result uniteAll(std::vector<MapObject> parts, const MapObject& source) {
+  if (parts.empty()) return regionOf(std::vector<Path>{}, source);
+  while (parts.size() > 1) {
+    std::vector<MapObject> united;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+      Result both = ovl_Union(parts[i], parts[i + 1]);
+      if (!both) return std::nullopt;
+      united.push_back(std::move(*both));
+    }
+    if (parts.size() % 2 != 0) united.push_back(std::move(parts.back()));
+    parts = std::move(united);
+  }
+  return std::move(parts.front());
 }
 
-Rings bufferEllipse(const Rect32& frame, const SweptEllipse& ellipse, BufferWay way) {
-  const PointD size = rect_SizeD(rect_Rect32ToD(frame));
+// Each outer ring is buffered with its holes buffered the other way and cut out of it. A hole lies so far inside its
+// ring that what is cut out of it meets no other ring's buffer.
+Result bufferRegion(const MapObject& region, const SweptEllipse& ellipse, BufferWay way) {
+  const BufferWay opposite = way == BufferWay::Outward ? BufferWay::Inward : BufferWay::Outward;
+  const CoordBlock& coords = region.coords;
+  std::vector<MapObject> parts;
+  for (std::size_t outer = 0; outer < coords.sections.size();) {
+    Result part = bufferRing(coords.pointsOf(coords.sections[outer]), ellipse, way, region);
+    const std::size_t holes = coords.holesOf(outer).size();
+    for (std::size_t hole = outer + 1; part && hole <= outer + holes; ++hole) {
+      const Result cut = bufferRing(coords.pointsOf(coords.sections[hole]), ellipse, opposite, region);
+      part = cut ? ovl_Erase(*part, *cut) : std::nullopt;
+    }
+    if (!part) return std::nullopt;
+    parts.push_back(std::move(*part));
+    outer += 1 + holes;
+  }
+  return uniteAll(std::move(parts), region);
+}
+
+// Texts and frames stand for their bounds, rounded rectangles for theirs without the rounding.
+Result bufferFrame(const MapObject& object, const SweptEllipse& ellipse, BufferWay way) {
+  const PointD size = rect_SizeD(rect_Rect32ToD(object.mbr));
+  if (way == BufferWay::Inward && (ellipse.dx > size.x / 2 || ellipse.dy > size.y / 2)) {
+    return regionOf(std::vector<Path>{}, object);
+  }
+  const auto ring = obj_RectRing(object.mbr);
+  return bufferRing(ring, ellipse, way, object);
+}
+
+Result bufferEllipse(const MapObject& object, const SweptEllipse& ellipse, BufferWay way) {
+  const PointD size = rect_SizeD(rect_Rect32ToD(object.mbr));
   const double sign = way == BufferWay::Outward ? 1 : -1;
   const SweptEllipse resized{std::trunc(size.x / 2) + sign * ellipse.dx, std::trunc(size.y / 2) + sign * ellipse.dy,
                              ellipse.pointsPerTurn};
-  if (resized.dx < 0 || resized.dy < 0) return std::vector<Path>{};
-  return std::vector<Path>{ringAround(rect_Center32(frame), resized)};
-}
-
-Rings bufferRings(const MapObject& object, const SweptEllipse& ellipse, BufferWay way) {
-  switch (object.kind()) {
-    case ObjType::Point: return std::vector<Path>{ringAround(object.point().position, ellipse)};
-    case ObjType::Line: return bufferLine({object.line().start, object.line().end}, ellipse);
-    case ObjType::Arc: return bufferLine(obj_CurvePoints(object, std::max(ellipse.pointsPerTurn, 2)), ellipse);
-    case ObjType::Polyline: return bandAround(Outline(object).lines(), ellipse);
-    case ObjType::Region: return bufferArea(Outline(object).lines(), ellipse, way);
-    case ObjType::Ellipse: return bufferEllipse(object.mbr, ellipse, way);
-    default: return bufferFrame(object.mbr, ellipse, way);
-  }
+  if (resized.dx < 0 || resized.dy < 0) return regionOf(std::vector<Path>{}, object);
+  return regionOf(std::vector<Path>{ringAround(rect_Center32(object.mbr), resized)}, object);
 }
 
 }  // namespace
@@ -78,7 +128,16 @@ std::optional<MapObject> buf_BufferObject(const MapObject& object, std::int32_t 
 
   const SweptEllipse ellipse{std::fabs(dx), std::fabs(dy), pointsPerTurn};
   if (obj_IsPoly(object) && isDot(ellipse)) return object;
-  return objectFrom(bufferRings(object, ellipse, way), ObjType::Region, object);
+  switch (object.kind()) {
+    case ObjType::Point: return regionOf(std::vector<Path>{ringAround(object.point().position, ellipse)}, object);
+    case ObjType::Line:
+      return regionOf(std::vector<Path>{stadiumAround(object.line().start, object.line().end, ellipse)}, object);
+    case ObjType::Arc: return bufferArc(object, ellipse);
+    case ObjType::Polyline: return regionOf(bandAround(Outline(object).lines(), ellipse), object);
+    case ObjType::Region: return bufferRegion(object, ellipse, way);
+    case ObjType::Ellipse: return bufferEllipse(object, ellipse, way);
+    default: return bufferFrame(object, ellipse, way);
+  }
 }
 
 }  // namespace zeph

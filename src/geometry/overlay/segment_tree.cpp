@@ -1,8 +1,16 @@
 #include "geometry/overlay/segment_tree.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace zeph::overlay {
 
 SegmentTree::SegmentTree(std::span<const Segment32> segments) {
+  if (segments.size() <= kFewSegments) {
+    placeByLeft(segments);
+    return;
+  }
+
   constexpr Index kLeafSize = 8;
   boxes_.reserve(segments.size());
   std::vector<Node> leaves;
@@ -17,6 +25,17 @@ SegmentTree::SegmentTree(std::span<const Segment32> segments) {
   }
   nodes_.reserve(2 * leaves.size());
   if (!leaves.empty()) build(leaves);
+}
+
+// So few need no tree: a sweep from left to right finds the boxes that meet with less work.
+void SegmentTree::placeByLeft(std::span<const Segment32> segments) {
+  byLeft_.reserve(segments.size());
+  for (Index i = 0; i < segments.size(); ++i)
+    byLeft_.push_back({rect_FromPoints32(segments[i].start, segments[i].end), i});
+  std::sort(byLeft_.begin(), byLeft_.end(), [](const Placed& a, const Placed& b) { return a.box.x1 < b.box.x1; });
+  reach_.reserve(segments.size());
+  std::int32_t reach = std::numeric_limits<std::int32_t>::min();
+  for (const Placed& placed : byLeft_) reach_.push_back(reach = std::max(reach, placed.box.x2));
 }
 
 void SegmentTree::build(std::span<Node> leaves) {

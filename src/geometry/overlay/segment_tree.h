@@ -15,20 +15,35 @@ class SegmentTree {
  public:
   explicit SegmentTree(std::span<const Segment32> segments);
 
-  // Calls visit(i, j) once for each pair of segments whose boxes meet.
+  // Calls visit(i, j) once for each pair of segments whose boxes meet, in no set order.
   template <class Visit>
   void forEachPair(Visit&& visit) const {
     if (!nodes_.empty()) pairsWithin(0, visit);
+    for (auto a = byLeft_.begin(); a != byLeft_.end(); ++a) {
+      for (auto b = a + 1; b != byLeft_.end() && b->box.x1 <= a->box.x2; ++b) {
+        // In their own order, as the tree has neighbours in a ring.
+        if (b->box.y1 <= a->box.y2 && a->box.y1 <= b->box.y2) {
+          visit(std::min(a->segment, b->segment), std::max(a->segment, b->segment));
+        }
+      }
+    }
   }
 
   // Calls visit(i) for each segment whose box holds `point`.
   template <class Visit>
   void forEachAt(Point32 point, Visit&& visit) const {
-    if (!nodes_.empty()) search(0, {point.x, point.y, point.x, point.y}, visit);
+    const Rect32 box{point.x, point.y, point.x, point.y};
+    if (!nodes_.empty()) search(0, box, visit);
+    const auto first = std::lower_bound(reach_.begin(), reach_.end(), point.x) - reach_.begin();
+    for (auto a = byLeft_.begin() + first; a != byLeft_.end() && a->box.x1 <= point.x; ++a) {
+      if (meet(a->box, box)) visit(a->segment);
+    }
   }
 
  private:
   using Index = std::uint32_t;
+
+  static constexpr std::size_t kFewSegments = 256;
 
   // The first child of an inner node follows it.
   struct Node {
@@ -44,6 +59,7 @@ class SegmentTree {
 
   static std::int64_t extent(const Rect32& box) { return std::int64_t{box.x2} - box.x1 + box.y2 - box.y1; }
 
+  void placeByLeft(std::span<const Segment32> segments);
   void build(std::span<Node> leaves);
 
   template <class Visit>
@@ -100,6 +116,13 @@ class SegmentTree {
 
   std::vector<Rect32> boxes_;
   std::vector<Node> nodes_;
+  // Instead of the nodes, a few segments by the left edge of their boxes, and the rightmost edge up to each.
+  struct Placed {
+    Rect32 box;
+    Index segment;
+  };
+  std::vector<Placed> byLeft_;
+  std::vector<std::int32_t> reach_;
 };
 
 }  // namespace zeph::overlay

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "geometry/overlay/segment_tree.h"
 
@@ -79,7 +80,13 @@ class CutFinder {
   }
 
   // start + numerator / denominator, with halves rounded up as the squares have it.
+  // The denominator is positive.
   std::int32_t roundedSum(std::int32_t start, Int128 numerator, Int128 denominator) {
+    constexpr Int128 kLeast = std::numeric_limits<std::int64_t>::min();
+    constexpr Int128 kMost = std::numeric_limits<std::int64_t>::max();
+    if (kLeast <= numerator && numerator <= kMost && denominator <= kMost) {
+      return roundedSum(start, static_cast<std::int64_t>(numerator), static_cast<std::int64_t>(denominator));
+    }
     Int128 quotient = numerator / denominator;
     Int128 remainder = numerator - quotient * denominator;
     if (remainder < 0) {
@@ -88,6 +95,18 @@ class CutFinder {
     }
     rounded_ |= remainder != 0;
     return static_cast<std::int32_t>(start + quotient + (2 * remainder >= denominator));
+  }
+
+  // The same in 64 bits, which most crossings fit and which divide much faster.
+  std::int32_t roundedSum(std::int32_t start, std::int64_t numerator, std::int64_t denominator) {
+    std::int64_t quotient = numerator / denominator;
+    std::int64_t remainder = numerator - quotient * denominator;
+    if (remainder < 0) {
+      --quotient;
+      remainder += denominator;
+    }
+    rounded_ |= remainder != 0;
+    return static_cast<std::int32_t>(start + quotient + (remainder >= denominator - remainder));
   }
 
   std::span<const Segment32> segments_;

@@ -5,6 +5,11 @@
 #include <numbers>
 
 #include "frame/errors.h"
+#include "geometry/overlay/arrangement.h"
+#include "geometry/overlay/objects.h"
+#include "geometry/overlay/overlay.h"
+#include "geometry/sections.h"
+#include "geometry/tidy.h"
 #include "support/geos_bridge.h"
 #include "support/objects.h"
 #include "support/planar.h"
@@ -27,6 +32,145 @@ Path wander(std::mt19937& random, int points) {
     path.push_back({path.back().x + int(random() % 2001) - 900, path.back().y + int(random() % 2001) - 1000});
   }
   return path;
+}
+
+// The region that an ellipse covers along one segment, written out plainly: half the ellipse about the far end turned
+// away from the near one, then half about the near end, each point truncated.
+MapObject plainStadium(Point32 p0, Point32 p1, double dx, double dy, int pointsPerTurn) {
+  using std::numbers::pi;
+  const int m = (pointsPerTurn + 1) / 2;
+  const double a =
+      p0.y == p1.y ? pi / 2
+                   : std::atan((double(p1.x - p0.x) / (dx == 0 ? 1 : dx)) / (double(p0.y - p1.y) / (dy == 0 ? 1 : dy)));
+  Path ring;
+  for (const auto& [c, r] : {std::pair{p1, p0}, std::pair{p0, p1}}) {
+    const double a0 = r.y > c.y || (r.y == c.y && r.x < c.x) ? a - pi : a;
+    for (int i = 0; i <= m; ++i) {
+      const double angle = a0 + i * (pi / m);
+      ring.push_back(
+          {std::int32_t(std::trunc(std::cos(angle) * dx + c.x)), std::int32_t(std::trunc(std::sin(angle) * dy + c.y))});
+    }
+  }
+  return region({ring});
+}
+
+// The stadiums of a line's segments, united one after the other.
+MapObject plainBuffer(const Path& line, double dx, double dy, int pointsPerTurn) {
+  MapObject united = plainStadium(line[0], line[1], dx, dy, pointsPerTurn);
+  for (std::size_t i = 2; i < line.size(); ++i) {
+    united = ovl_Union(united, plainStadium(line[i - 1], line[i], dx, dy, pointsPerTurn)).value();
+  }
+  return united;
+}
+
+// The same united at once, so that each crossing is rounded once.
+MapObject plainBufferAtOnce(const Path& line, double dx, double dy, int pointsPerTurn) {
+  overlay::Operands operands;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    operands.addRings(overlay::Outline(plainStadium(line[i - 1], line[i], dx, dy, pointsPerTurn)).lines());
+  }
+  operands.beginSecond();
+  return region(overlay::Arrangement(operands).rings([](overlay::Winding w) { return w.first > 0; }).value());
+}
+
+TEST(Buffer, IsTheUnionOfTheSegmentsStadiums) {
+  struct Case {
+    Path line;
+    int dx, dy, pointsPerTurn;
+  };
+  std::mt19937 random(3);
+  const Case cases[] = {
+      {{{0, 0}, {1000, 0}}, 200, 100, 8},                                   // level: the halves start square to it
+      {{{500, 900}, {-1200, 300}}, 350, 90, 7},                             // down and to the left, an odd count
+      {{{40, -70}, {40, 2000}}, 0, 300, 12},                                // upright, an ellipse without width
+      {{{0, 0}, {3, 1}}, 5000, 5000, 64},                                   // shorter than the ellipse
+      {{{0, 0}, {10'000, 0}, {1000, 900}}, 1500, 1500, 16},                 // a sharp turn
+      {{{0, 0}, {10'000, 0}, {1000, 900}}, 1500, 400, 24},                  // the same with an ellipse
+      {{{0, 0}, {8000, 1000}, {8500, 9000}, {-300, 200}}, 2500, 2500, 32},  // turns that overlap
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::PrintToString(test.line));
+    const MapObject expected = plainBuffer(test.line, test.dx, test.dy, test.pointsPerTurn);
+    const MapObject buffer =
+        buf_BufferObject(polyline({test.line}), test.dx, test.dy, test.pointsPerTurn, BufferWay::Outward).value();
+    EXPECT_EQ(pathsOf(buffer), pathsOf(expected));
+    if (test.line.size() == 2) {
+      const MapObject line = obj_NewLine(test.line[0], test.line[1]);
+      EXPECT_EQ(pathsOf(buf_BufferObject(line, test.dx, test.dy, test.pointsPerTurn, BufferWay::Inward).value()),
+                pathsOf(expected));
+    }
+  }
+}
+
+// A ring's band has the ring's inside as a hole: an outward buffer fills it, and an inward one is that hole alone.
+TEST(Buffer, RingsKeepTheInsideOrTheOutsideOfTheirBand) {
+  const Path ring{{0, 0}, {8000, 0}, {9000, 6000}, {0, 5000}, {0, 0}};
+  MapObject band = plainBuffer(ring, 1200, 900, 16);
+  ASSERT_EQ(band.coords.sections.size(), 2u);
+  MapObject inside = band;
+  ASSERT_TRUE(obj_DeleteSection(band, 1));
+  ASSERT_TRUE(obj_DeleteSection(inside, 0));
+  obj_NormalizeRings(band);
+  obj_NormalizeRings(inside);
+
+  const MapObject source = region({ring});
+  EXPECT_EQ(pathsOf(buf_BufferObject(source, 1200, 900, 16, BufferWay::Outward).value()), pathsOf(band));
+  EXPECT_EQ(pathsOf(buf_BufferObject(source, 1200, 900, 16, BufferWay::Inward).value()), pathsOf(inside));
+  const MapObject frame = obj_NewFramed(ObjType::Rectangle, {0, 0, 8000, 5000});
+  EXPECT_EQ(pathsOf(buf_BufferObject(frame, 1200, 900, 16, BufferWay::Inward).value()).size(), 1u);
+}
+
+// Along the sides that run with a flat ellipse, the band has no width, and it does not close round the inside.
+TEST(Buffer, FlatEllipsesKeepTheInsideOfARing) {
+  const MapObject square = region({box(0, 0, 1000, 1000)});
+  for (const auto& [dx, dy] : {std::pair{0, 50}, std::pair{50, 0}}) {
+    const MapObject grown = buf_BufferObject(square, dx, dy, 16, BufferWay::Outward).value();
+    const MapObject shrunk = buf_BufferObject(square, dx, dy, 16, BufferWay::Inward).value();
+    EXPECT_EQ(grown.mbr, (Rect32{-dx, -dy, 1000 + dx, 1000 + dy}));
+    EXPECT_EQ(planarArea(grown), (1000.0 + 2 * dx) * (1000 + 2 * dy));
+    EXPECT_EQ(shrunk.mbr, (Rect32{dx, dy, 1000 - dx, 1000 - dy}));
+    EXPECT_EQ(planarArea(shrunk), (1000.0 - 2 * dx) * (1000 - 2 * dy));
+  }
+}
+
+// How far a point is from the outline of the rings.
+double distanceToRings(const std::vector<Path>& rings, Point32 point) {
+  double least = std::numeric_limits<double>::infinity();
+  for (const Path& ring : rings) {
+    for (std::size_t i = 1; i < ring.size(); ++i) {
+      const PointD along = rect_VecDiff32(ring[i], ring[i - 1]);
+      const PointD from = rect_VecDiff32(point, ring[i - 1]);
+      const double length = rect_Dot(along, along);
+      const double t = length == 0 ? 0 : std::clamp(rect_Dot(from, along) / length, 0.0, 1.0);
+      least = std::min(least, std::hypot(from.x - t * along.x, from.y - t * along.y));
+    }
+  }
+  return least;
+}
+
+// Where many stadiums cross, the union is taken in parts, and a crossing may be rounded from segments that an earlier
+// rounding moved. The outlines then differ by a few units, and most vertices are the same.
+TEST(Buffer, LongLinesAreTheUnionOfTheirStadiums) {
+  constexpr double kRounding = 3;
+  std::mt19937 random(3);
+  for (const auto& [points, dx, dy, pointsPerTurn] : {std::tuple{40, 3000, 2000, 16}, std::tuple{400, 900, 900, 32}}) {
+    const Path line = wander(random, points);
+    const auto buffer = pathsOf(buf_BufferObject(polyline({line}), dx, dy, pointsPerTurn, BufferWay::Outward).value());
+    const auto expected = pathsOf(plainBufferAtOnce(line, dx, dy, pointsPerTurn));
+    ASSERT_EQ(buffer.size(), expected.size());
+    std::size_t same = 0, all = 0;
+    for (const auto& [from, to] : {std::pair{&buffer, &expected}, std::pair{&expected, &buffer}}) {
+      for (const Path& ring : *from) {
+        for (const Point32 point : ring) {
+          const double away = distanceToRings(*to, point);
+          ASSERT_LE(away, kRounding) << point.x << " " << point.y;
+          same += away == 0;
+          ++all;
+        }
+      }
+    }
+    EXPECT_GT(same, 0.95 * all);
+  }
 }
 
 TEST(Buffer, HoldsTheNearPointsAndNoFarOnes) {

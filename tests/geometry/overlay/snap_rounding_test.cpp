@@ -1,0 +1,83 @@
+#include "geometry/overlay/snap_rounding.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "geometry/overlay/segment_tree.h"
+#include "support/objects.h"
+
+namespace zeph::test {
+namespace {
+
+using overlay::Fragment;
+using overlay::SegmentTree;
+
+// Short and long segments in a small area, so that many boxes meet, some of them only at an edge or a corner.
+std::vector<Segment32> crowd(std::mt19937& random, std::size_t count) {
+  std::vector<Segment32> segments;
+  while (segments.size() < count) {
+    const Point32 start{int(random() % 60), int(random() % 60)};
+    const int reach = random() % 4 == 0 ? 40 : 6;
+    const Point32 end{start.x + int(random() % (2 * reach + 1)) - reach,
+                      start.y + int(random() % (2 * reach + 1)) - reach};
+    if (start != end) segments.push_back({start, end});
+  }
+  return segments;
+}
+
+bool boxesMeet(const Segment32& a, const Segment32& b) {
+  return rect_Overlap32(rect_FromPoints32(a.start, a.end), rect_FromPoints32(b.start, b.end));
+}
+
+// A few segments are swept from the left and many go into a tree; both must find every meeting pair once.
+TEST(SegmentTree, FindsEachPairOfMeetingBoxesOnce) {
+  std::mt19937 random(5);
+  for (const std::size_t count : {2u, 9u, 100u, 256u, 257u, 900u}) {
+    SCOPED_TRACE(count);
+    const std::vector<Segment32> segments = crowd(random, count);
+    std::set<std::pair<std::uint32_t, std::uint32_t>> expected, found;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      for (std::uint32_t j = i + 1; j < count; ++j) {
+        if (boxesMeet(segments[i], segments[j])) expected.insert({i, j});
+      }
+    }
+    const SegmentTree tree(segments);
+    std::size_t visits = 0;
+    tree.forEachPair([&](std::uint32_t i, std::uint32_t j) {
+      found.insert({std::min(i, j), std::max(i, j)});
+      ++visits;
+    });
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(visits, expected.size());
+
+    for (const Point32 point : {Point32{30, 30}, segments[0].end, Point32{-1, 61}}) {
+      std::set<std::uint32_t> holding, held;
+      for (std::uint32_t i = 0; i < count; ++i) {
+        if (rect_PointIn32(point, rect_FromPoints32(segments[i].start, segments[i].end))) holding.insert(i);
+      }
+      tree.forEachAt(point, [&](std::uint32_t i) { EXPECT_TRUE(held.insert(i).second); });
+      EXPECT_EQ(held, holding);
+    }
+  }
+}
+
+// Two segments that cross half a unit off the lattice in both directions meet at the point rounded up, whether the
+// crossing's quotients fit in 64 bits or need 128.
+TEST(SnapRounding, CrossingsRoundHalvesUpAtEveryScale) {
+  for (const std::int32_t k : {1, 3, 600'000'001}) {
+    SCOPED_TRACE(k);
+    const std::vector<Segment32> segments{{{0, 0}, {3 * k, k}}, {{0, k}, {3 * k, 0}}};
+    const Point32 crossing{(3 * k + 1) / 2, (k + 1) / 2};
+    const std::vector<Fragment> fragments = overlay::snapRound(segments);
+    ASSERT_EQ(fragments.size(), 4u);
+    EXPECT_EQ(fragments[0].end, crossing);
+    EXPECT_EQ(fragments[1].start, crossing);
+    EXPECT_EQ(fragments[2].end, crossing);
+    EXPECT_EQ(fragments[3].start, crossing);
+  }
+}
+
+}  // namespace
+}  // namespace zeph::test
