@@ -216,6 +216,8 @@ TEST(Buffer, HolesShrinkAndThinRegionsVanish) {
 
 TEST(Buffer, EachKindHasItsShape) {
   EXPECT_EQ(pathsOf(grown(obj_NewPoint({50, 50}), 10, 2))[0].size(), 4u + 1);
+  // One point to the turn would leave no area, not even the point itself: it gets the same diamond.
+  EXPECT_EQ(pathsOf(grown(obj_NewPoint({50, 50}), 10, 1)), pathsOf(grown(obj_NewPoint({50, 50}), 10, 2)));
   const MapObject stadium = buf_BufferObject(obj_NewLine({0, 0}, {1000, 0}), 200, 100, 8, BufferWay::Inward).value();
   EXPECT_EQ(pathsOf(stadium)[0].size(), 10u + 1);
   EXPECT_EQ(stadium.mbr, (Rect32{-200, -100, 1200, 100}));
