@@ -173,9 +173,10 @@ void thin(std::vector<Path>& stadiums, std::size_t half) {
 
 }  // namespace
 
-Path ringAround(Point32 centre, const SweptEllipse& ellipse) {
+Path ringAround(Point32 centre, const SweptEllipse& ellipse, TurnEnd end) {
   const int count = ellipse.pointsPerTurn < kMinRingPoints ? kDiamondPoints : ellipse.pointsPerTurn;
-  return obj_EllipseRingPoints(centre, {ellipse.dx, ellipse.dy}, count, 0, 2 * pi / count);
+  return obj_EllipseRingPoints(centre, {ellipse.dx, ellipse.dy}, count + (end == TurnEnd::Kept ? 1 : 0), 0,
+                               2 * pi / count);
 }
 
 Path stadiumAround(Point32 from, Point32 to, const SweptEllipse& ellipse) {

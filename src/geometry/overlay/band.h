@@ -13,8 +13,11 @@ struct SweptEllipse {
   int pointsPerTurn;
 };
 
+// Whether a ring about a centre ends with the point at a whole turn, which truncation can put a unit from the first.
+enum class TurnEnd : bool { Left, Kept };
+
 // The ellipse itself, counter-clockwise from the positive x axis; four points when fewer would hold no area.
-Path ringAround(Point32 centre, const SweptEllipse& ellipse);
+Path ringAround(Point32 centre, const SweptEllipse& ellipse, TurnEnd end = TurnEnd::Left);
 
 // What the ellipse covers as it moves from `from` to `to`, counter-clockwise: half the ellipse about `to`, turned away
 // from `from`, then half about `from`, each with both its ends. The halves meet where the ellipse touches the lines

@@ -116,7 +116,7 @@ Result bufferEllipse(const MapObject& object, const SweptEllipse& ellipse, Buffe
   const SweptEllipse resized{std::trunc(size.x / 2) + sign * ellipse.dx, std::trunc(size.y / 2) + sign * ellipse.dy,
                              ellipse.pointsPerTurn};
   if (resized.dx < 0 || resized.dy < 0) return regionOf(std::vector<Path>{}, object);
-  return regionOf(std::vector<Path>{ringAround(rect_Center32(object.mbr), resized)}, object);
+  return regionOf(std::vector<Path>{ringAround(rect_Center32(object.mbr), resized, TurnEnd::Kept)}, object);
 }
 
 }  // namespace

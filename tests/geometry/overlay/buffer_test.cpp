@@ -222,6 +222,13 @@ TEST(Buffer, EachKindHasItsShape) {
   EXPECT_EQ(pathsOf(stadium)[0].size(), 10u + 1);
   EXPECT_EQ(stadium.mbr, (Rect32{-200, -100, 1200, 100}));
 
+  // An ellipse's ring ends with the point at a whole turn, which truncation puts a unit below the first.
+  const MapObject ellipse = obj_NewFramed(ObjType::Ellipse, {100, 0, 300, 50});
+  const std::vector<Point32> ring = pathsOf(buf_BufferObject(ellipse, 10, 10, 8, BufferWay::Outward).value())[0];
+  ASSERT_EQ(ring.size(), 9u + 1);
+  EXPECT_EQ(ring[0], (Point32{310, 25}));
+  EXPECT_EQ(ring[8], (Point32{310, 24}));
+
   const Rect32 frame{0, 0, 100, 50};
   for (const ObjType kind : {ObjType::Rectangle, ObjType::RoundedRectangle, ObjType::Ellipse, ObjType::Frame}) {
     const MapObject object = obj_NewFramed(kind, frame);
