@@ -181,7 +181,7 @@ void addHolder(TableRecord& table, const OpenOptions& options) {
 }  // namespace
 
 bool tab_CheckObjectEntries(TableDescriptor& table) {
-  if (table.dataFile.kind != DataFileKind::Native || table.mapStore.kind != MapStoreKind::MapFile) return true;
+  if (table.mapStore.kind != MapStoreKind::MapFile) return true;
   const MapStoreAccess objects(table.mapStore, FileMode::Read);
   const std::optional<std::int32_t> covered = objects ? mapf_GetIdRowCount(table.mapStore) : std::nullopt;
   if (!covered || *covered >= table.dataFile.recordCount) return true;
