@@ -35,6 +35,9 @@ void fuzz(ByteSpan input) {
 
   const MapStoreAccess access(store, FileMode::ReadWrite);
   if (!access) return;
+  const std::optional<std::uint32_t> reachable = mapf_GetIdObjectCount(store);
+  fuzzRequire(reachable && *reachable <= static_cast<std::uint32_t>(mapf_GetIdRowCount(store).value_or(0)),
+              "the entries that lead somewhere are some of those of the file");
   readAll(store, WalkOrder::Bands);
 
   // Replacing every object by itself fills blocks, and so splits them.

@@ -54,7 +54,9 @@ ZEPH_API int32_t CVMetadataNextKey(ZephKeyEnumerator* enumerator, char* name, in
                                    int32_t valueSize);
 
 /* Reads the next block from "begin_metadata" to "end_metadata" into the tree, or writes the tree as one. `file` is the
- * number of a file that the library has open. `prefix`, which may be null, stands before each line with a key. */
+ * number of a file that the library has open. `prefix`, which may be null, stands before each line with a key. A block
+ * that cannot be read, with a stray token or a key that ends in a backslash, fails with messages in the current store
+ * that say what stands there and at which line of the file. */
 ZEPH_API ZephBool CVMetadataRead(ZephKeyTree tree, int32_t file, const char* prefix);
 ZEPH_API void CVMetadataWrite(ZephKeyTree tree, int32_t file, const char* prefix);
 

@@ -209,5 +209,38 @@ TEST(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
   }
 }
 
+// The same rows kept in a dBASE file, to which another program may add rows without objects. Only entries that were
+// lost are reported.
+TEST(DamagedTable, OfADbaseFileIsReportedOnlyWhenObjectsCannotBeFound) {
+  const TempFolder folder;
+  const std::string definition = makeTowns(folder);
+  std::string text = readFile(definition);
+  ASSERT_NE(text.find("Type NATIVE"), std::string::npos);
+  writeBytes(definition, text.replace(text.find("Type NATIVE"), 11, "Type DBF"));
+  fs::rename(folder / "towns.DAT", folder / "towns.DBF");
+  std::string refusal;
+  const std::optional<Seen> sound = use(definition, refusal);
+  ASSERT_TRUE(sound) << refusal;
+  EXPECT_FALSE(sound->flaggedAtOpen);
+
+  const std::string rows = readFile(folder / "towns.DBF");
+  const std::size_t recordLength = numberAt(rows, kRecordLengthAt, 2);
+  std::string added = withNumber(rows, kRecordCountAt, 4, kRows + 1);
+  added.insert(added.size() - 1, " Town 301" + std::string(recordLength - 9, ' '));
+  writeBytes(folder / "towns.DBF", added);
+  const std::optional<Seen> longer = use(definition, refusal);
+  ASSERT_TRUE(longer) << refusal;
+  EXPECT_FALSE(longer->flaggedAtOpen);
+  EXPECT_EQ(longer->errors, "");
+  EXPECT_EQ(longer->names.back(), "Town 301");
+  EXPECT_EQ(longer->withObjects, sound->withObjects);
+
+  writeBytes(folder / "towns.ID", "");
+  const std::optional<Seen> lost = use(definition, refusal);
+  ASSERT_TRUE(lost) << refusal;
+  EXPECT_TRUE(lost->flaggedAtOpen);
+  EXPECT_THAT(lost->errors, testing::HasSubstr("towns.ID is damaged"));
+}
+
 }  // namespace
 }  // namespace zeph::test

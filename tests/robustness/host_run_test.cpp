@@ -64,10 +64,12 @@ class FailingAllocation {
   static long long counted() { return allocationFault.seen; }
 };
 
-// The names of a table's rows, or nothing if it cannot be opened and read.
+// The names of a table's rows, or nothing if it cannot be opened and read. What a failed session left opens without a
+// warning: an edit that could not be saved nor taken back left at most a row without an object.
 std::optional<Names> namesIn(const std::string& path) {
   char alias[ZEPH_ALIAS_SIZE];
   if (!CVOpenTable(path.c_str(), alias, sizeof alias)) return std::nullopt;
+  EXPECT_FALSE(CVHasErrors(nullptr)) << path << ": " << takeErrors();
   std::optional<Names> names;
   {
     const HostMap reader;

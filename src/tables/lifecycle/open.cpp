@@ -181,7 +181,7 @@ void addHolder(TableRecord& table, const OpenOptions& options) {
 }  // namespace
 
 bool tab_CheckObjectEntries(TableDescriptor& table) {
-  if (table.dataFile.kind != DataFileKind::Native || table.mapStore.kind != MapStoreKind::MapFile) return true;
+  if (table.mapStore.kind != MapStoreKind::MapFile) return true;
   const MapStoreAccess objects(table.mapStore, FileMode::Read);
   const std::optional<std::int32_t> covered = objects ? mapf_GetIdRowCount(table.mapStore) : std::nullopt;
   if (!covered || *covered >= table.dataFile.recordCount) return true;
@@ -191,13 +191,18 @@ bool tab_CheckObjectEntries(TableDescriptor& table) {
   // Read into values of its own, so that the table's current row stays what it is.
   const ScopedValue keepCurrent(table.dataFile.currentRecord, table.dataFile.currentRecord);
   std::vector<ColumnDef> values = table.columnDefs;
-  for (RowId row = table.dataFile.recordCount; row > *covered; --row) {
-    if (dat_ReadRecord(table.dataFile, values, row)) {
-      err_Push(Severity::Warning, msg::DamagedMapFile, file_GetFileName(mapf_GetFiles(table.mapStore).at(1)));
-      return false;
-    }
+  bool uncoveredRow = false;
+  for (RowId row = table.dataFile.recordCount; row > *covered && !uncoveredRow; --row) {
+    uncoveredRow = dat_ReadRecord(table.dataFile, values, row);
   }
-  return true;
+  if (!uncoveredRow) return true;
+
+  // An append whose objects could not be saved, nor its record taken back, leaves such a row that never had an object.
+  // Entries were lost only when the map file holds records that no entry leads to.
+  const std::optional<std::uint32_t> reachable = mapf_GetIdObjectCount(table.mapStore);
+  if (reachable && *reachable >= mapf_GetObjectCount(table.mapStore)) return true;
+  err_Push(Severity::Warning, msg::DamagedMapFile, file_GetFileName(mapf_GetFiles(table.mapStore).at(1)));
+  return false;
 }
 
 TableRef tab_FindOpenDefinition(std::string_view path) {

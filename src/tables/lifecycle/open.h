@@ -24,10 +24,12 @@ struct TableAlias {
 // consulted (see path_FindTable). A failure ends with TableNotOpened and leaves nothing open.
 TableRef tab_OpenTable(std::string_view path, const OpenOptions& options = {});
 
-// Whether the .ID file of a native table has an entry for each of its rows. Only this library writes the rows of such
-// a table, and it writes their entries with them, so an .ID file that stops short of a row that is not deleted has lost
-// entries, and the objects of those rows cannot be found. Opening reports that with a warning of DamagedMapFile that
-// names the .ID file, and goes on: the rows themselves are whole.
+// Whether the .ID file of a table leads to the object of each of its rows. Whoever writes the objects of a table writes
+// an entry for each of its rows, so an .ID file that stops short of a row that is not deleted, while the map file holds
+// more records than its entries lead to, has lost entries, and the objects of those rows cannot be found. Opening
+// reports that with a warning of DamagedMapFile that names the .ID file, and goes on: the rows themselves are whole. A
+// row beyond the entries for which no record stands, as a failed append or another program's leaves, is only a row
+// without an object.
 bool tab_CheckObjectEntries(TableDescriptor& table);
 
 }  // namespace zeph

@@ -34,6 +34,7 @@ class FileStorage final : public ObjectStorage {
 
   std::vector<FileHandle> files() const { return {file_.blocks.handle(), file_.ids.handle()}; }
   std::int32_t idRowCount() const { return mapf_IdRowCount(file_); }
+  std::optional<std::uint32_t> idObjectCount() const { return mapf_IdObjectCount(file_); }
   Rect32 sampleBounds() const { return rtree_SampleBounds(file_); }
 
  private:

@@ -1,5 +1,7 @@
 #include "tables/map_file/map_file.h"
 
+#include <algorithm>
+
 #include "frame/files/file.h"
 #include "messages/map_store.h"
 
@@ -153,6 +155,21 @@ bool blk_WriteChained(MapFile& file, BlockBuffer& buffer, std::uint32_t position
 }
 
 std::int32_t mapf_IdRowCount(const MapFile& file) { return static_cast<std::int32_t>(file.ids.size() / kIdEntrySize); }
+
+std::optional<std::uint32_t> mapf_IdObjectCount(const MapFile& file) {
+  constexpr std::uint32_t kChunkEntries = 4096;
+  std::array<std::uint8_t, kChunkEntries * kIdEntrySize> chunk{};
+  const auto entries = static_cast<std::uint32_t>(mapf_IdRowCount(file));
+  std::uint32_t count = 0;
+  for (std::uint32_t first = 0; first < entries; first += kChunkEntries) {
+    const std::uint32_t taken = std::min(kChunkEntries, entries - first);
+    const MutableByteSpan bytes = MutableByteSpan(chunk).first(taken * kIdEntrySize);
+    if (!file.ids.read(first * kIdEntrySize, bytes)) return std::nullopt;
+    ByteReader in(bytes);
+    for (std::uint32_t i = 0; i < taken; ++i) count += in.u32() != 0 ? 1 : 0;
+  }
+  return count;
+}
 
 std::optional<std::uint32_t> mapf_IdGet(const MapFile& file, std::int32_t rowId) {
   if (rowId < 1 || rowId > mapf_IdRowCount(file)) return 0;

@@ -120,6 +120,9 @@ inline constexpr std::int32_t kMaxMappedRow = INT32_MAX / 4;
 // The rows that the file covers.
 std::int32_t mapf_IdRowCount(const MapFile& file);
 
+// The entries that are not 0, each of which leads to a record; nothing when the file cannot be read.
+[[nodiscard]] std::optional<std::uint32_t> mapf_IdObjectCount(const MapFile& file);
+
 // 0 for a row without an object.
 [[nodiscard]] std::optional<std::uint32_t> mapf_IdGet(const MapFile& file, std::int32_t rowId);
 [[nodiscard]] bool mapf_IdPut(MapFile& file, std::int32_t rowId, std::uint32_t recordPosition);

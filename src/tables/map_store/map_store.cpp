@@ -189,6 +189,11 @@ std::optional<std::int32_t> mapf_GetIdRowCount(const MapStore& store) {
   return files ? std::optional(files->idRowCount()) : std::nullopt;
 }
 
+std::optional<std::uint32_t> mapf_GetIdObjectCount(const MapStore& store) {
+  const FileStorage* files = fileStorageOf(store);
+  return files ? files->idObjectCount() : std::nullopt;
+}
+
 std::optional<Rect32> mapf_GetBounds(const MapStore& store) {
   return hasBounds(store) ? std::optional(store.header.bounds) : std::nullopt;
 }

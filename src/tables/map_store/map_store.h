@@ -125,6 +125,10 @@ bool mapf_RowHasObject(MapStore& store, std::int32_t rowId);
 // Within an access: the rows that the .ID file of a MapFile store has entries for; nothing for other kinds.
 std::optional<std::int32_t> mapf_GetIdRowCount(const MapStore& store);
 
+// Within an access: the .ID entries of a MapFile store that lead to a record; nothing for other kinds, or when the file
+// cannot be read.
+std::optional<std::uint32_t> mapf_GetIdObjectCount(const MapStore& store);
+
 inline const CoordSys& mapf_GetCoordSys(const MapStore& store) { return store.header.coordSys; }
 inline std::uint32_t mapf_GetObjectCount(const MapStore& store) { return store.header.counts.total(); }
 inline std::uint32_t mapf_GetPointCount(const MapStore& store) { return store.header.counts.points; }

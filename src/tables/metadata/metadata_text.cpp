@@ -1,6 +1,7 @@
 #include "tables/metadata/metadata_text.h"
 
 #include <algorithm>
+#include <array>
 
 #include "frame/errors.h"
 #include "frame/files/text_file.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr std::size_t kLongPair = 249;
 
 constexpr std::size_t kMaxLineNumberDigits = 4;
+
+// Of the text of a token that a message quotes.
+constexpr std::size_t kMaxQuotedToken = 32;
 
 // "+1" to "+9999": as the last name of a key, the number of a further line of the key before it.
 bool isLineNumber(std::string_view name) {
@@ -50,14 +54,32 @@ void appendChildren(std::string& text, const KeyNode& parent, const std::string&
   }
 }
 
+// The lines that end before `end`, read as file_ReadLine reads them. The file is then at `end`.
+int linesBefore(FileHandle file, std::int64_t end) {
+  int lines = 0;
+  char previous = 0;
+  std::array<std::uint8_t, 4096> chunk{};
+  for (std::int64_t at = 0; at < end; at += static_cast<std::int64_t>(chunk.size())) {
+    const auto bytes = MutableByteSpan(chunk).first(
+        static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), end - at)));
+    if (!file_ReadAt(file, at, bytes)) break;
+    for (const std::uint8_t byte : bytes) {
+      const char c = static_cast<char>(byte);
+      if (c == '\n' || previous == '\r') ++lines;  // a line feed, or a carriage return without one
+      previous = c;
+    }
+  }
+  static_cast<void>(file_Seek(file, end, SeekFrom::Start));
+  return lines + (previous == '\r' ? 1 : 0);
+}
+
 // The tokens of a file, line by line, without the prefix and the comments.
 class TokenReader {
  public:
-  TokenReader(FileHandle file, std::string_view prefix) : file_(file), prefix_(prefix) {}
+  TokenReader(FileHandle file, std::string_view prefix) : file_(file), prefix_(prefix), start_(file_Tell(file)) {}
 
-  // The line of the last token, counting the one that holds "begin_metadata" as 1.
-  int line() const { return lines_ - headerLines_ + 1; }
-  void markHeader() { headerLines_ = lines_; }
+  // The line of the file that holds the last token, counting from 1.
+  int line() const { return linesBefore(file_, start_) + lines_; }
 
   // A token of no class at the end of the file.
   ScannedToken next() {
@@ -86,16 +108,13 @@ class TokenReader {
   std::string_view prefix_;
   std::string line_;
   std::string_view rest_;
-  int lines_ = 0;
-  int headerLines_ = 0;  // those read up to the header's and with it; none when the caller has read that one
+  std::int64_t start_;  // where the reading began
+  int lines_ = 0;       // that it has read
 };
 
 bool skipToHeader(TokenReader& reader) {
   for (Token token = reader.next().token; token.kind != TokenClass::None; token = reader.next().token) {
-    if (token.is(Keyword::BeginMetadata)) {
-      reader.markHeader();
-      return true;
-    }
+    if (token.is(Keyword::BeginMetadata)) return true;
   }
   return false;
 }
@@ -132,17 +151,16 @@ bool meta_Save(const KeyTree& tree, FileHandle file, std::string_view prefix) {
   return file_WriteText(file, text.append(prefix).append("end_metadata\n"));
 }
 
-bool meta_Load(KeyTree& tree, FileHandle file, MetadataStart start, std::string_view prefix) {
-  TokenReader reader(file, prefix);
-  if (start == MetadataStart::SkipToHeader && !skipToHeader(reader)) return !file_HasError(file);
-
+// The key lines up to "end_metadata".
+bool loadBlock(KeyTree& tree, TokenReader& reader) {
   std::string previous;
   for (ScannedToken first = reader.next(); !first.token.is(Keyword::EndMetadata); first = reader.next()) {
     const std::optional<std::string> key = takeString(first);
     if (!key) return false;
     // No writer ends a path so: its last name would be empty.
     if (key->starts_with('\\') && key->ends_with('\\')) {
-      return fail(msg::MetadataKeyWithoutName, util_Quote(*key), std::to_string(reader.line()));
+      return fail(msg::UnexpectedToken, str_Truncate(util_Quote(*key), kMaxQuotedToken),
+                  lex_ClassText(TokenClass::None));
     }
     if (const Token sign = reader.next().token; !sign.is(Keyword::Equals)) return failExpecting("=", sign);
     const std::optional<std::string> value = takeString(reader.next());
@@ -157,6 +175,13 @@ bool meta_Load(KeyTree& tree, FileHandle file, MetadataStart start, std::string_
     }
   }
   return true;
+}
+
+bool meta_Load(KeyTree& tree, FileHandle file, MetadataStart start, std::string_view prefix) {
+  TokenReader reader(file, prefix);
+  if (start == MetadataStart::SkipToHeader && !skipToHeader(reader)) return !file_HasError(file);
+  if (loadBlock(tree, reader)) return true;
+  return fail(msg::MetadataErrorLine, file_GetFileName(file), std::to_string(reader.line()));
 }
 
 bool meta_LoadFile(KeyTree& tree, FileHandle file) {

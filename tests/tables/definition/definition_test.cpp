@@ -69,6 +69,17 @@ TEST_F(Definition, IsWrittenBackAsItWasRead) {
   }
 }
 
+TEST_F(Definition, AMetadataBlockThatCannotBeReadIsRefusedWithTheLineOfTheFile) {
+  for (const std::string& header : {kHeader + kOneField, kOldHeader + "FIELDS: 1\n    a logical\n"}) {
+    const std::string text = header + "begin_metadata\n\"\\k\" = \"v\"\n\"\\A\\B\\\" =\n\"more\"\nend_metadata\n";
+    err_Clear();
+    EXPECT_FALSE(read(text));
+    EXPECT_TRUE(err_Holds(msg::UnexpectedToken)) << err_GetText();
+    const auto lines = std::ranges::count(text.substr(0, text.find("\"\\A")), '\n') + 1;
+    EXPECT_THAT(err_GetText(), testing::HasSubstr("t.tab cannot be read at line " + std::to_string(lines) + "."));
+  }
+}
+
 TEST_F(Definition, SkipsWhatItDoesNotKnowAndLimitsWidths) {
   const auto table = read(
       "!TABLE\n!Version 300\nDefinition Table Colour 7 ' a comment\nType \"dbf\" Fields 3 a Char(300) some words;"

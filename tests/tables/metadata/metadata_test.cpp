@@ -107,18 +107,23 @@ TEST_F(Metadata, Loading) {
   }
 }
 
-TEST_F(Metadata, AKeyThatEndsInABackslashIsRefusedWithItsLine) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"\"\\A\\B\" = \"x\"\n\"\\A\\B\\\" =\n\"more\" '\n", "Line 3 of"},
-      {"\"\\A\\\" = \"x\"\n", "Line 2 of"},
-      {"\n\n\"\\\" = \"x\"\n", "Line 4 of"},
+// A key that ends in a backslash names no key, and no writer makes one. The line is that of the file, however its lines
+// end.
+TEST_F(Metadata, AKeyThatEndsInABackslashOrAStrayTokenIsRefusedWithItsLine) {
+  const std::tuple<const char*, const char*, int> cases[] = {
+      {"!table\nbegin_metadata\n", "\"\\A\\B\" = \"x\"\n\"\\A\\B\\\" =\n\"more\" '\n", 4},
+      {"!table\r\n\r\nbegin_metadata\r\n", "\"\\A\\\" = \"x\"\r\n", 4},
+      {"!table\rbegin_metadata\r", "\r\r\"\\\" = \"x\"\r", 5},
+      {"begin_metadata\n", "\"\\A\" = \"x\"\n\"\\B\" \"y\"\n", 3},
+      {"begin_metadata \"\\A\" = \"x\" ", "\"\\A\\\" = \"y\"\n", 1},
   };
-  for (const auto& [body, line] : cases) {
+  for (const auto& [header, body, line] : cases) {
     err_Clear();
-    EXPECT_EQ(load(std::string("!table\nbegin_metadata\n") + body + "end_metadata\n"), std::nullopt) << body;
-    EXPECT_TRUE(err_Holds(msg::MetadataKeyWithoutName));
-    EXPECT_THAT(err_GetText(), testing::HasSubstr(line)) << body;
+    EXPECT_EQ(load(std::string(header) + body + "end_metadata\n"), std::nullopt) << body;
+    EXPECT_TRUE(err_Holds(msg::UnexpectedToken) && err_Holds(msg::MetadataErrorLine)) << body;
+    EXPECT_THAT(err_GetText(), testing::HasSubstr("of m cannot be read at line " + std::to_string(line) + ".")) << body;
   }
+  EXPECT_THAT(err_GetText(), testing::HasSubstr("Found [\"\\A\\\"] where"));
 }
 
 TEST_F(Metadata, ArbitraryTreesRoundTrip) {
