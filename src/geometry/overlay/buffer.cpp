@@ -26,6 +26,9 @@ Result regionOf(const std::optional<std::vector<Path>>& rings, const MapObject& 
   return objectFrom(rings, ObjType::Region, source);
 }
 
+// A region without sections: the buffer of nothing, or what an inward buffer leaves of a narrow shape.
+Result emptyRegion(const MapObject& source) { return regionOf(std::vector<Path>{}, source); }
+
 Result bufferArc(const MapObject& arc, const SweptEllipse& ellipse) {
   const Path points = obj_CurvePoints(arc, std::max(ellipse.pointsPerTurn, 2));
   const std::span<const Point32> line = points;
@@ -52,7 +55,7 @@ Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, Bu
     const Result inside = regionOf(std::vector<Path>{closed}, source);
     return inside ? (outward ? ovl_Union(*band, *inside) : ovl_Erase(*inside, *band)) : std::nullopt;
   }
-  if (band->coords.sections.size() <= 1) return outward ? band : regionOf(std::vector<Path>{}, source);
+  if (band->coords.sections.size() <= 1) return outward ? band : emptyRegion(source);
   const auto insideRing = [&](std::size_t section) {
     return spat_PointInPolygonInt(band->coords.pointsOf(band->coords.sections[section]).front(), ring);
   };
@@ -66,7 +69,7 @@ Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, Bu
 
 // Unites the parts pairwise, round after round, so that each edge takes part in few unions.
 Result uniteAll(std::vector<MapObject> parts, const MapObject& source) {
-  if (parts.empty()) return regionOf(std::vector<Path>{}, source);
+  if (parts.empty()) return emptyRegion(source);
   while (parts.size() > 1) {
     std::vector<MapObject> united;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
@@ -104,7 +107,7 @@ Result bufferRegion(const MapObject& region, const SweptEllipse& ellipse, Buffer
 Result bufferFrame(const MapObject& object, const SweptEllipse& ellipse, BufferWay way) {
   const PointD size = rect_SizeD(rect_Rect32ToD(object.mbr));
   if (way == BufferWay::Inward && (ellipse.dx > size.x / 2 || ellipse.dy > size.y / 2)) {
-    return regionOf(std::vector<Path>{}, object);
+    return emptyRegion(object);
   }
   const auto ring = obj_RectRing(object.mbr);
   return bufferRing(ring, ellipse, way, object);
@@ -115,7 +118,7 @@ Result bufferEllipse(const MapObject& object, const SweptEllipse& ellipse, Buffe
   const double sign = way == BufferWay::Outward ? 1 : -1;
   const SweptEllipse resized{std::trunc(size.x / 2) + sign * ellipse.dx, std::trunc(size.y / 2) + sign * ellipse.dy,
                              ellipse.pointsPerTurn};
-  if (resized.dx < 0 || resized.dy < 0) return regionOf(std::vector<Path>{}, object);
+  if (resized.dx < 0 || resized.dy < 0) return emptyRegion(object);
   return regionOf(std::vector<Path>{ringAround(rect_Center32(object.mbr), resized, TurnEnd::Kept)}, object);
 }
 
