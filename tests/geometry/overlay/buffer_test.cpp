@@ -148,13 +148,35 @@ double distanceToRings(const std::vector<Path>& rings, Point32 point) {
   return least;
 }
 
-// Where many stadiums cross, the union is taken in parts, and a crossing may be rounded from segments that an earlier
-// rounding moved. The outlines then differ by a few units, and most vertices are the same.
+// A winding line with steps of about `step`: its turns are mostly gentle.
+Path river(std::mt19937& random, int points, double step) {
+  Path path;
+  PointD at{};
+  for (int i = 0; i < points; ++i) {
+    path.push_back(rect_PointDTo32(at));
+    const double heading = 1.9 * std::sin(i / 9.0) + static_cast<double>(random() % 1000) / 1000 - 0.5;
+    at = {at.x + step * std::cos(heading), at.y + step * std::sin(heading)};
+  }
+  return path;
+}
+
+// The outline of a line's buffer crosses where the stadiums' halves cross and may be rounded from segments that an
+// earlier rounding moved. The outlines then differ by a few units, and most vertices are the same.
 TEST(Buffer, LongLinesAreTheUnionOfTheirStadiums) {
   constexpr double kRounding = 3;
   std::mt19937 random(3);
-  for (const auto& [points, dx, dy, pointsPerTurn] : {std::tuple{40, 3000, 2000, 16}, std::tuple{400, 900, 900, 32}}) {
-    const Path line = wander(random, points);
+  struct Case {
+    Path line;
+    int dx, dy, pointsPerTurn;
+  };
+  const Case cases[] = {
+      {wander(random, 40), 3000, 2000, 16},        // short steps and sharp turns
+      {wander(random, 400), 900, 900, 32},         //
+      {river(random, 300, 5000), 2000, 2000, 32},  // steps longer than the ellipse
+      {river(random, 300, 1000), 1500, 600, 24},   // and shorter, with an ellipse
+      {river(random, 300, 10'000), 15'000, 15'000, 32},
+  };
+  for (const auto& [line, dx, dy, pointsPerTurn] : cases) {
     const auto buffer = pathsOf(buf_BufferObject(polyline({line}), dx, dy, pointsPerTurn, BufferWay::Outward).value());
     const auto expected = pathsOf(plainBufferAtOnce(line, dx, dy, pointsPerTurn));
     ASSERT_EQ(buffer.size(), expected.size());
