@@ -96,108 +96,129 @@ std::optional<std::vector<Path>> unitePlainly(Lines lines, const SweptEllipse& e
 // much; smaller ellipses have their stadiums united as they are.
 constexpr double kLeastBend = 16;
 
-// Where the ellipse is the unit circle.
-struct CircleSpace {
-  double x, y;  // The reciprocal half axes.
+// The angle at which a stadium's halves start: where the ellipse touches the lines along the segment's sides, its
+// radius is square to the segment in the space where it is a circle.
+double stadiumStart(Point32 from, Point32 to, const SweptEllipse& ellipse) {
+  const double across = (static_cast<double>(to.x) - from.x) / (ellipse.dx == 0 ? 1 : ellipse.dx);
+  const double down = (static_cast<double>(from.y) - to.y) / (ellipse.dy == 0 ? 1 : ellipse.dy);
+  return from.y == to.y ? pi / 2 : std::atan(across / down);
+}
 
-  PointD of(PointD point) const { return {point.x * x, point.y * y}; }
-};
+double crossD(PointD a, PointD b) { return a.x * b.y - a.y * b.x; }
 
 PointD toD(Point32 point) { return {double(point.x), double(point.y)}; }
 
-// A convex quadrilateral, counter-clockwise, with a tolerance of a unit, and the part of a segment that lies in it.
-class Quad {
+// What the halves of one band's stadiums share: their shape, and the turns that take a half's first point to the
+// others in the space where the ellipse is a circle.
+struct HalfShape {
+  PointD radii;
+  double step;
+  std::vector<PointD> turns;  // cos and sin of k * step
+  PointD scale;               // The reciprocal half axes.
+  double truncation;          // The most that truncation moves a point, in circle space.
+
+  HalfShape(const SweptEllipse& ellipse, std::size_t count)
+      : radii{ellipse.dx, ellipse.dy},
+        step(pi / static_cast<double>(count - 1)),
+        turns(count),
+        scale{1 / ellipse.dx, 1 / ellipse.dy},
+        truncation(std::hypot(scale.x, scale.y)) {
+    for (std::size_t k = 0; k < count; ++k) turns[k] = {std::cos(k * step), std::sin(k * step)};
+  }
+
+  PointD inCircle(PointD offset) const { return {offset.x * scale.x, offset.y * scale.y}; }
+};
+
+// Half the ellipse about one end of a segment, turned away from the other end, as the rule makes it. Each point is
+// worked out when it is first asked for; where a guess does, the point is never worked out.
+class Half {
  public:
-  explicit Quad(const std::array<Point32, 4>& corners) {
-    for (std::size_t k = 0; k < corners.size(); ++k) {
-      const Point32 from = corners[k];
-      const Point32 to = corners[(k + 1) % 4];
-      convex_ = convex_ && sideOf(from, to, corners[(k + 2) % 4]) > 0;
-      const PointD along = rect_VecDiff32(to, from);
-      const double length = std::sqrt(rect_Dot(along, along));
-      if (length == 0) continue;
-      edges_[k].normal = {-along.y / length, along.x / length};
-      edges_[k].least = rect_Dot(edges_[k].normal, toD(from)) - kTolerance;
-    }
+  // No point is clamped this far out.
+  static constexpr Point32 kUnknown{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+
+  // `points` has room for the half's points, each of them kUnknown.
+  Half(Point32 centre, Point32 awayFrom, double start, const HalfShape& shape, Point32* points)
+      : centre_(centre),
+        start_(obj_EllipseRingStart(centre, start, awayFrom)),
+        first_{std::cos(start_), std::sin(start_)},
+        shape_(&shape),
+        points_(points) {}
+
+  std::size_t size() const { return shape_->turns.size(); }
+
+  Point32 operator[](std::size_t k) const {
+    if (points_[k] == kUnknown) points_[k] = obj_EllipseRingPoint(centre_, shape_->radii, start_, shape_->step, k);
+    return points_[k];
   }
 
-  bool convex() const { return convex_; }
-
-  bool holds(PointD point) const {
-    return std::all_of(edges_.begin(), edges_.end(),
-                       [&](const Edge& edge) { return rect_Dot(edge.normal, point) >= edge.least; });
+  void appendTo(Path& path) const {
+    for (std::size_t k = 0; k < size(); ++k) path.push_back((*this)[k]);
   }
 
-  // The parameters in [0, 1] of the points of p + t (q - p) that it holds, lowest first; empty when they cross.
-  std::pair<double, double> clip(PointD p, PointD q) const {
-    double low = 0, high = 1;
-    for (const Edge& edge : edges_) {
-      const double at = rect_Dot(edge.normal, p) - edge.least;
-      const double change = rect_Dot(edge.normal, q) - rect_Dot(edge.normal, p);
-      if (change == 0) {
-        if (at < 0) return {1, 0};
-      } else if (change > 0) {
-        low = std::max(low, -at / change);
-      } else {
-        high = std::min(high, -at / change);
-      }
-    }
-    return {low, high};
+  Path all() const {
+    Path points;
+    appendTo(points);
+    return points;
+  }
+
+  // Where point k lies before it is truncated, from the centre in the space where the ellipse is a circle.
+  PointD guess(std::size_t k) const {
+    const PointD turn = shape_->turns[k];
+    return {first_.x * turn.x - first_.y * turn.y, first_.y * turn.x + first_.x * turn.y};
   }
 
  private:
-  static constexpr double kTolerance = 1;
-
-  struct Edge {
-    PointD normal{};
-    double least = 0;  // The inside is where normal . point >= least.
-  };
-
-  std::array<Edge, 4> edges_{};
-  bool convex_ = true;
+  Point32 centre_;
+  double start_;
+  PointD first_;
+  const HalfShape* shape_;
+  Point32* points_;
 };
 
-// The stadium of one segment, with the strip between its halves. The ring holds the half about the far end from its
-// right to its left, then the half about the near end from its left to its right, `half` points each, as the rule
-// makes them.
+// The stadium of one segment: the half about its far end from its right side to its left, then the half about its
+// near end from the left to the right, with the strip between them.
 struct Stadium {
-  Path ring;
-  std::size_t half;
-  Quad strip;
-  PointD from, to;  // In circle space.
+  Point32 from, to;
+  Half front, back;
+  PointD along;   // The segment's direction, in circle space, of unit length,
+  double length;  // and its length there.
 
-  Stadium(Path points, std::size_t half, Point32 start, Point32 end, CircleSpace space)
-      : ring(std::move(points)),
-        half(half),
-        strip({ring[2 * half - 1], ring[0], ring[half - 1], ring[half]}),
-        from(space.of(toD(start))),
-        to(space.of(toD(end))) {}
+  // `points` has room for both halves.
+  Stadium(Point32 start, Point32 end, const SweptEllipse& ellipse, const HalfShape& shape, Point32* points)
+      : Stadium(start, end, stadiumStart(start, end, ellipse), shape, points) {}
 
-  std::span<const Point32> front() const { return {ring.data(), half}; }
-  std::span<const Point32> back() const { return {ring.data() + half, half}; }
-  Segment32 rightSide() const { return {ring[2 * half - 1], ring[0]}; }
-  Segment32 leftSide() const { return {ring[half - 1], ring[half]}; }
-
-  // Whether a point lies within `reach` of the segment, in circle space.
-  bool near(PointD point, double reach) const {
-    const PointD along{to.x - from.x, to.y - from.y};
-    const PointD off{point.x - from.x, point.y - from.y};
-    const double length = rect_Dot(along, along);
-    const double t = length == 0 ? 0 : std::clamp(rect_Dot(off, along) / length, 0.0, 1.0);
-    const PointD away{off.x - t * along.x, off.y - t * along.y};
-    return rect_Dot(away, away) <= reach * reach;
+  Stadium(Point32 start, Point32 end, double angle, const HalfShape& shape, Point32* points)
+      : from(start),
+        to(end),
+        front(end, start, angle, shape, points),
+        back(start, end, angle, shape, points + shape.turns.size()) {
+    const PointD offset = shape.inCircle(rect_VecDiff32(end, start));
+    length = std::sqrt(rect_Dot(offset, offset));
+    along = {offset.x / length, offset.y / length};
   }
+
+  Path ring() const {
+    Path points;
+    points.reserve(2 * front.size());
+    front.appendTo(points);
+    back.appendTo(points);
+    return points;
+  }
+
+  // The corners of the strip.
+  Point32 rightEnd() const { return front[0]; }
+  Point32 leftEnd() const { return front[front.size() - 1]; }
+  Point32 leftStart() const { return back[0]; }
+  Point32 rightStart() const { return back[back.size() - 1]; }
 };
 
-// What the outline of a run of stadiums takes at the vertex where one segment ends and the next begins.
+// What the outline of a run of stadiums takes at the vertex where one segment ends and the next begins, as ranges of
+// points kept elsewhere.
 struct Joint {
-  bool sound = false;        // Otherwise the run breaks here, and each side gets its stadium's whole half.
-  Path right;                // From the first segment's right side to the next one's.
-  Path left;                 // From the next segment's left side back to the first one's.
-  std::vector<Path> extras;  // Halves that stick out of what the outline covers.
+  bool sound = false;  // Otherwise the run breaks here, and each side gets its stadium's whole half.
+  std::size_t rightBegin = 0, rightEnd = 0;  // From the first segment's right side to the next one's.
+  std::size_t leftBegin = 0, leftEnd = 0;    // From the next segment's left side back to the first one's.
 };
-
-double crossD(PointD a, PointD b) { return a.x * b.y - a.y * b.x; }
 
 // Where the segment from p to q meets the line through `centre` and `towards`.
 PointD onRay(Point32 centre, Point32 towards, Point32 p, Point32 q) {
@@ -212,68 +233,90 @@ PointD onRay(Point32 centre, Point32 towards, Point32 p, Point32 q) {
 // on the outside of the turn the outer of the two halves, with their crossings rounded as the overlay rounds them; on
 // the inside the crossing of the two strips' sides. What the outline leaves out of the halves must lie in the strips or
 // close to the segments, where the outlines of other vertices cover it; a half that sticks out is kept whole.
+//
+// The tests of what lies where are made in the space where the ellipse is a circle, from the vertex. A point that is
+// worked out may lie outside by the most that truncation moves a point; one that is guessed must lie inside by that.
 class JointBuilder {
  public:
-  JointBuilder(const Stadium& before, const Stadium& after, Point32 vertex, CircleSpace space, double reach)
-      : before_(before), after_(after), vertex_(vertex), space_(space), reach_(reach) {}
+  JointBuilder(const Stadium& before, const Stadium& after, const HalfShape& shape, double reach)
+      : before_(before),
+        after_(after),
+        vertex_(before.to),
+        shape_(shape),
+        reach_(reach),
+        truncation_(shape.truncation),
+        strips_{Strip{{-before.along.x, -before.along.y}, before.length}, Strip{after.along, after.length}} {}
 
-  Joint build() {
-    Joint joint;
-    if (!before_.strip.convex() || !after_.strip.convex()) return joint;
-    const Int128 turn = sideOf(vertexBefore(), vertex_, vertexAfter());
-    if (turn == 0) return straight();
+  // Puts the joint's sides at the end of `sides`, and the halves that stick out of what the outline covers in
+  // `extras`.
+  Joint build(Path& sides, std::vector<Path>& extras) {
+    const Int128 turn = sideOf(before_.from, vertex_, after_.to);
+    if (turn == 0) return straight(sides, extras);
 
     // On the outside of a left turn the right sides meet: from the end of the first half about the vertex, to the
     // end of the second; a right turn has them the other way round on the left.
     const bool left = turn > 0;
-    const auto first = left ? before_.front() : after_.back();
-    const auto second = left ? after_.back() : before_.front();
-    Path outer;
+    const Half& first = left ? before_.front : after_.back;
+    const Half& second = left ? after_.back : before_.front;
+    Joint joint;
+    const std::size_t outerBegin = sides.size();
     std::size_t lastOfFirst = 0, firstOfSecond = 0;
-    if (!envelope(first, second, left, outer, lastOfFirst, firstOfSecond)) return joint;
+    if (!envelope(first, second, left, sides, lastOfFirst, firstOfSecond)) {
+      sides.resize(outerBegin);
+      return joint;
+    }
+    const std::size_t innerBegin = sides.size();
+    (left ? joint.rightBegin : joint.leftBegin) = outerBegin;
+    (left ? joint.rightEnd : joint.leftEnd) = innerBegin;
 
-    const Segment32 inBefore = left ? before_.leftSide() : before_.rightSide();
-    const Segment32 inAfter = left ? after_.leftSide() : after_.rightSide();
+    const Segment32 inBefore =
+        left ? Segment32{before_.leftEnd(), before_.leftStart()} : Segment32{before_.rightStart(), before_.rightEnd()};
+    const Segment32 inAfter =
+        left ? Segment32{after_.leftEnd(), after_.leftStart()} : Segment32{after_.rightStart(), after_.rightEnd()};
     bool rounded = false;
     const auto inner = roundedCrossing(inBefore, inAfter, rounded);
     // The crossing cuts off corners that must lie in both strips, or the sides' sum would leave a gap there. Without
     // it the outline goes through the vertex, which the strips' sides add up to.
-    const Point32 cornerBefore = left ? before_.ring[before_.half - 1] : before_.ring[0];
-    const Point32 cornerAfter = left ? after_.ring[after_.half] : after_.ring[2 * after_.half - 1];
-    (left ? joint.right : joint.left) = std::move(outer);
-    if (inner && after_.strip.holds(toD(cornerBefore)) && before_.strip.holds(toD(cornerAfter))) {
-      (left ? joint.left : joint.right) = {*inner};
+    const Point32 cornerBefore = left ? before_.leftEnd() : before_.rightEnd();
+    const Point32 cornerAfter = left ? after_.leftStart() : after_.rightStart();
+    if (inner && inStrip(1, worked(cornerBefore), truncation_) && inStrip(0, worked(cornerAfter), truncation_)) {
+      sides.push_back(*inner);
     } else if (left) {
-      joint.left = {cornerAfter, vertex_, cornerBefore};
+      sides.insert(sides.end(), {cornerAfter, vertex_, cornerBefore});
     } else {
-      joint.right = {cornerBefore, vertex_, cornerAfter};
+      sides.insert(sides.end(), {cornerBefore, vertex_, cornerAfter});
     }
+    (left ? joint.leftBegin : joint.rightBegin) = innerBegin;
+    (left ? joint.leftEnd : joint.rightEnd) = sides.size();
 
     // The first half past the end of the outline's arc, and the second before its start.
-    const Point32 start = first.front();
-    const Point32 end = second.back();
-    keepUnlessCovered(first, onRay(vertex_, end, first[lastOfFirst], first[lastOfFirst + 1]),
-                      first.subspan(lastOfFirst + 1), joint);
-    keepUnlessCovered(second, onRay(vertex_, start, second[firstOfSecond - 1], second[firstOfSecond]),
-                      std::span(second.begin(), firstOfSecond), joint, true);
+    const PointD pastEnd = onRay(vertex_, second[second.size() - 1], first[lastOfFirst], first[lastOfFirst + 1]);
+    const PointD beforeStart = onRay(vertex_, first[0], second[firstOfSecond - 1], second[firstOfSecond]);
+    if (!restCovered(first, pastEnd, lastOfFirst + 1, first.size() - 1)) extras.push_back(first.all());
+    if (!restCovered(second, beforeStart, firstOfSecond - 1, 0)) extras.push_back(second.all());
     joint.sound = true;
     return joint;
   }
 
  private:
-  Point32 vertexBefore() const { return before_.ring[before_.half]; }  // any point behind: the near half's start
-  Point32 vertexAfter() const { return after_.ring[0]; }
+  // A segment from the vertex, in circle space: its unit direction away from the vertex, and its length.
+  struct Strip {
+    PointD along;
+    double length;
+  };
 
   // Segments in the same direction give the same points about the vertex, which the outline passes.
-  Joint straight() {
+  Joint straight(Path& sides, std::vector<Path>& extras) {
     Joint joint;
-    const Point32 right = before_.ring[0];
-    const Point32 left = before_.ring[before_.half - 1];
-    if (right != after_.ring[2 * after_.half - 1] || left != after_.ring[after_.half]) return joint;
-    joint.right = {right};
-    joint.left = {left};
-    for (const auto half : {before_.front(), after_.back()})
-      keepUnlessCovered(half, toD(half[0]), half.subspan(1), joint);
+    if (before_.rightEnd() != after_.rightStart() || before_.leftEnd() != after_.leftStart()) return joint;
+    joint.rightBegin = sides.size();
+    sides.push_back(before_.rightEnd());
+    joint.rightEnd = joint.leftBegin = sides.size();
+    sides.push_back(before_.leftEnd());
+    joint.leftEnd = sides.size();
+    for (const Half* half : {&before_.front, &after_.back}) {
+      if (!restCovered(*half, toD((*half)[0]), 0, half->size() - 1)) extras.push_back(half->all());
+    }
     joint.sound = true;
     return joint;
   }
@@ -281,10 +324,10 @@ class JointBuilder {
   // The outline of two halves about the vertex, counter-clockwise from the first point of `first` to the last of
   // `second`, each point strictly outside the other half. Also the last point of `first` before the end of that arc,
   // and the first of `second` after its start. `firstIsBefore` tells which half the overlay would meet first.
-  bool envelope(std::span<const Point32> first, std::span<const Point32> second, bool firstIsBefore, Path& outline,
-                std::size_t& lastOfFirst, std::size_t& firstOfSecond) const {
-    const Point32 start = first.front();
-    const Point32 end = second.back();
+  bool envelope(const Half& first, const Half& second, bool firstIsBefore, Path& outline, std::size_t& lastOfFirst,
+                std::size_t& firstOfSecond) const {  // appends to `outline`
+    const Point32 start = first[0];
+    const Point32 end = second[second.size() - 1];
     const auto turnFrom = [&](Point32 a, Point32 b) { return sideOf(vertex_, a, b); };
     if (turnFrom(start, end) <= 0) return false;
     lastOfFirst = 0;
@@ -296,7 +339,7 @@ class JointBuilder {
     std::size_t a = 0, b = firstOfSecond - 1;  // The current edges of each.
     if (sideOf(second[b], second[b + 1], start) >= 0) return false;
     bool firstOuter = true;
-    outline = {start};
+    outline.push_back(start);
     while (true) {
       const Segment32 edgeA{first[a], first[a + 1]};
       const Segment32 edgeB{second[b], second[b + 1]};
@@ -307,129 +350,224 @@ class JointBuilder {
         outline.push_back(*crossing);
         firstOuter = !firstOuter;
       }
-      const Int128 order = turnFrom(first[a + 1], second[b + 1]);
+      const Int128 order = turnFrom(edgeA.end, edgeB.end);
       if (order == 0) return false;
       if (order < 0) {
         // The second half's next point comes first.
-        const Point32 next = second[b + 1];
-        const Int128 side = sideOf(edgeA.start, edgeA.end, next);
+        const Int128 side = sideOf(edgeA.start, edgeA.end, edgeB.end);
         if (side == 0 || (side < 0) == firstOuter) return false;
-        if (!firstOuter) outline.push_back(next);
+        if (!firstOuter) outline.push_back(edgeB.end);
         if (b + 2 == second.size()) return !firstOuter;
         ++b;
       } else {
-        const Point32 next = first[a + 1];
-        const Int128 side = sideOf(edgeB.start, edgeB.end, next);
+        const Int128 side = sideOf(edgeB.start, edgeB.end, edgeA.end);
         if (side == 0 || (side < 0) != firstOuter) return false;
-        if (firstOuter) outline.push_back(next);
+        if (firstOuter) outline.push_back(edgeA.end);
         ++a;
         if (a + 1 >= first.size()) return false;
       }
     }
   }
 
-  // Which of the strips (bits 0 and 1) and the places near the two segments (bits 2 and 3) hold a point. All of these
-  // hold the vertex, so they hold the triangle between the vertex and any segment that they hold.
-  unsigned holders(PointD point) const {
-    const PointD inCircle = space_.of(point);
-    return unsigned{before_.strip.holds(point)} | unsigned{after_.strip.holds(point)} << 1 |
-           unsigned{before_.near(inCircle, reach_)} << 2 | unsigned{after_.near(inCircle, reach_)} << 3;
+  // A worked-out point, from the vertex in circle space.
+  PointD worked(PointD point) const { return shape_.inCircle({point.x - vertex_.x, point.y - vertex_.y}); }
+  PointD worked(Point32 point) const { return worked(toD(point)); }
+
+  // Where a point lies along a strip, and across it.
+  static PointD inFrame(const Strip& strip, PointD point) {
+    return {rect_Dot(strip.along, point), crossD(strip.along, point)};
+  }
+
+  bool inStrip(std::size_t k, PointD point, double slack) const {
+    return inStripAt(k, inFrame(strips_[k], point), slack);
+  }
+
+  bool inStripAt(std::size_t k, PointD at, double slack) const {
+    return -slack <= at.x && at.x <= strips_[k].length + slack && std::abs(at.y) <= 1 + slack;
+  }
+
+  bool nearSegmentAt(std::size_t k, PointD at, double slack) const {
+    const double off = at.x - std::clamp(at.x, 0.0, strips_[k].length);
+    const double reach = reach_ + slack;
+    return off * off + at.y * at.y <= reach * reach;
+  }
+
+  // Which of the strips (bits 0 and 1) and the places near the two segments (bits 2 and 3) hold a point, of those
+  // asked. All of these hold the vertex, so they hold the triangle between the vertex and any segment that they hold.
+  static constexpr unsigned kAll = 15;
+  unsigned holders(PointD point, double slack, unsigned asked = kAll) const {
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 2; ++k) {
+      if ((asked & (5u << k)) == 0) continue;
+      const PointD at = inFrame(strips_[k], point);
+      if ((asked & (1u << k)) != 0 && inStripAt(k, at, slack)) bits |= 1u << k;
+      if ((asked & (4u << k)) != 0 && nearSegmentAt(k, at, slack)) bits |= 4u << k;
+    }
+    return bits;
   }
 
   // Whether the segment between two points lies in what holds them: from where it leaves a strip that holds one end,
-  // what holds the other end must hold the rest.
-  bool covered(PointD p, unsigned atP, PointD q, unsigned atQ) const {
+  // what holds the other end must hold the rest. A point that is worked out may lie outside by `slack`, and so may
+  // the segment between two of them; with a guess, it must lie inside by that.
+  bool covered(PointD p, bool pWorked, PointD q, bool qWorked) const {
+    const auto slackOf = [&](bool isWorked) { return isWorked ? truncation_ : -truncation_; };
+    const unsigned atP = holders(p, slackOf(pWorked)), atQ = holders(q, slackOf(qWorked));
     if ((atP & atQ) != 0) return true;
-    const Quad* strips[] = {&before_.strip, &after_.strip};
-    for (unsigned k = 0; k < 2; ++k) {
+    const double slack = slackOf(pWorked && qWorked);
+    for (std::size_t k = 0; k < 2; ++k) {
       const bool fromP = (atP & (1u << k)) != 0;
       if (!fromP && (atQ & (1u << k)) == 0) continue;
-      const auto [low, high] = strips[k]->clip(p, q);
+      const auto [low, high] = clip(k, p, q, slack);
       const double t = fromP ? high : low;
-      if ((holders({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)}) & (fromP ? atQ : atP)) != 0) return true;
+      const PointD at{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+      if ((holders(at, slack) & (fromP ? atQ : atP)) != 0) return true;
     }
     return false;
   }
 
-  // The part of `half` that the outline leaves out runs from `restStart` along `rest`, backwards when asked.
-  void keepUnlessCovered(std::span<const Point32> half, PointD restStart, std::span<const Point32> rest, Joint& joint,
-                         bool backwards = false) const {
-    PointD from = restStart;
-    unsigned atFrom = holders(from);
-    for (std::size_t k = 0; k < rest.size(); ++k) {
-      const PointD to = toD(rest[backwards ? rest.size() - 1 - k : k]);
-      const unsigned atTo = holders(to);
-      if (!covered(from, atFrom, to, atTo)) {
-        joint.extras.emplace_back(half.begin(), half.end());
+  // The parameters of the points of p + t (q - p), t in [0, 1], in a strip.
+  std::pair<double, double> clip(std::size_t k, PointD p, PointD q, double slack) const {
+    const PointD from = inFrame(strips_[k], p), to = inFrame(strips_[k], q);
+    double low = 0, high = 1;
+    const auto keep = [&](double at, double atEnd, double least, double most) {
+      const double change = atEnd - at;
+      if (change == 0) {
+        if (at < least || at > most) high = -1;
         return;
       }
-      from = to;
-      atFrom = atTo;
+      const double enter = (least - at) / change, leave = (most - at) / change;
+      low = std::max(low, std::min(enter, leave));
+      high = std::min(high, std::max(enter, leave));
+    };
+    keep(from.x, to.x, -slack, strips_[k].length + slack);
+    keep(from.y, to.y, -1 - slack, 1 + slack);
+    return {low, high};
+  }
+
+  // Whether the points of `half`, which lies about the vertex, from `from` to `to`, after `start`, lie in what the
+  // outline covers. The ends of the half and `from` are worked out; the others are guessed.
+  bool restCovered(const Half& half, PointD start, std::size_t from, std::size_t to) const {
+    const std::size_t end = half.size() - 1;
+    const std::size_t apart = to > from ? to - from : from - to;
+    if (apart > 2 && guessesHeld(&half == &before_.front ? 1 : 0)) {
+      const std::size_t firstGuess = to > from ? from + 1 : from - 1;
+      const std::size_t lastGuess = to > from ? to - 1 : to + 1;
+      return covered(worked(start), true, worked(half[from]), true) &&
+             covered(worked(half[from]), true, half.guess(firstGuess), false) &&
+             covered(half.guess(lastGuess), false, worked(half[to]), true);
     }
+    PointD last = worked(start);
+    bool lastWorked = true;
+    unsigned atLast = holders(last, truncation_);  // Some of what holds it.
+    for (std::size_t k = from;; k = k < to ? k + 1 : k - 1) {
+      const bool isWorked = k == from || k == 0 || k == end;
+      const PointD next = isWorked ? worked(half[k]) : half.guess(k);
+      // Mostly what holds one point holds the next as well.
+      unsigned atNext = holders(next, isWorked ? truncation_ : -truncation_, atLast);
+      if (atNext == 0) {
+        if (!covered(last, lastWorked, next, isWorked)) return false;
+        atNext = holders(next, isWorked ? truncation_ : -truncation_);
+      }
+      if (k == to) return true;
+      last = next;
+      lastWorked = isWorked;
+      atLast = atNext;
+    }
+  }
+
+  // Whether the strip along segment k, and the place near it, hold every guessed point of a half that runs along it,
+  // and each two that follow each other, whatever their angles. What a half leaves out lies at angles between a step
+  // from its ends, which are square to the segment. The strip holds the points closer along it than its length, the
+  // place near it those at angles up to a bound, and when the two overlap by more than a step they hold all.
+  bool guessesHeld(std::size_t k) const {
+    const double step = shape_.step, inset = truncation_;
+    if (std::sin(step) < 2 * inset || 1 - std::cos(step) < 2 * inset) return false;
+    const double length = strips_[k].length;
+    if (length >= 1 + inset) return true;
+    const double reach = reach_ - inset;
+    const double nearFrom = (1 + length * length - reach * reach) / (2 * length);  // the cosine of that bound
+    return length - inset - nearFrom >= step;
   }
 
   const Stadium& before_;
   const Stadium& after_;
   Point32 vertex_;
-  CircleSpace space_;
+  const HalfShape& shape_;
   double reach_;
+  double truncation_;
+  std::array<Strip, 2> strips_;  // Back along the first segment, and along the next.
 };
 
-// The stadiums of one line's segments, none of them of zero length, and the outlines of their runs.
+// The stadiums of one line's segments, none of them of zero length, and the outlines of their runs. An outline goes
+// along the strips' sides, round the halves at the ends of its run, and at each turn round the outer of the two halves
+// about the vertex on the outside; on the inside it cuts the corner where both strips lie, or goes through the vertex.
+// It winds once round each strip, each outer part of a turn and each end half, less once round the corners it cuts.
+// Every other point of a stadium lies in a half kept whole, or so close to the line that the part nearest to it holds
+// it, so what the outlines wind round is the union of the stadiums.
 class Runs {
  public:
-  Runs(const SweptEllipse& ellipse, std::size_t half)
-      : ellipse_(ellipse), half_(half), space_{1 / ellipse.dx, 1 / ellipse.dy} {
+  Runs(const SweptEllipse& ellipse, std::size_t half) : ellipse_(ellipse), shape_(ellipse, half) {
     // Truncation moves a point by less than a unit each way; a few more keep clear of it.
     constexpr double kSlack = 3;
-    const double step = pi / static_cast<double>(half - 1);
-    reach_ = std::cos(step / 2) - kSlack / std::min(ellipse.dx, ellipse.dy);
+    reach_ = std::cos(shape_.step / 2) - kSlack / std::min(ellipse.dx, ellipse.dy);
   }
 
-  void add(Point32 from, Point32 to) {
-    stadiums_.emplace_back(stadiumAround(from, to, ellipse_), half_, from, to, space_);
-    vertices_.push_back(to);
-  }
+  void add(Point32 from, Point32 to) { segments_.push_back({from, to}); }
 
   // Adds each run's outline, and the halves that stick out of them, to `rings`.
   void finish(std::vector<Path>& rings) {
-    if (stadiums_.empty()) return;
-    std::vector<Joint> joints(stadiums_.size());
-    for (std::size_t j = 1; j < stadiums_.size(); ++j) {
-      joints[j] = JointBuilder(stadiums_[j - 1], stadiums_[j], vertices_[j - 1], space_, reach_).build();
-      for (Path& extra : joints[j].extras) rings.push_back(std::move(extra));
+    if (segments_.empty()) return;
+    const std::size_t count = segments_.size(), half = shape_.turns.size();
+    points_.assign(2 * half * count, Half::kUnknown);
+    stadiums_.clear();
+    stadiums_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      stadiums_.emplace_back(segments_[i].start, segments_[i].end, ellipse_, shape_, &points_[2 * half * i]);
     }
-    for (std::size_t first = 0; first < stadiums_.size();) {
+    joints_.assign(count, {});
+    sides_.clear();
+    for (std::size_t j = 1; j < count; ++j) {
+      joints_[j] = JointBuilder(stadiums_[j - 1], stadiums_[j], shape_, reach_).build(sides_, rings);
+    }
+    for (std::size_t first = 0; first < count;) {
       std::size_t last = first;
-      while (last + 1 < stadiums_.size() && joints[last + 1].sound) ++last;
-      rings.push_back(outline(joints, first, last));
+      while (last + 1 < count && joints_[last + 1].sound) ++last;
+      rings.push_back(outline(first, last));
       first = last + 1;
     }
-    stadiums_.clear();
-    vertices_.clear();
+    segments_.clear();
   }
 
  private:
   // Round the near half of the first stadium, forward along the right sides, round the far half of the last and back
   // along the left sides.
-  Path outline(const std::vector<Joint>& joints, std::size_t first, std::size_t last) const {
-    if (first == last) return stadiums_[first].ring;
-    const auto back = stadiums_[first].back();
-    Path ring(back.begin(), back.end());
-    for (std::size_t j = first + 1; j <= last; ++j)
-      ring.insert(ring.end(), joints[j].right.begin(), joints[j].right.end());
-    const auto front = stadiums_[last].front();
-    ring.insert(ring.end(), front.begin(), front.end());
-    for (std::size_t j = last; j > first; --j) ring.insert(ring.end(), joints[j].left.begin(), joints[j].left.end());
+  Path outline(std::size_t first, std::size_t last) const {
+    if (first == last) return stadiums_[first].ring();
+    std::size_t size = 2 * shape_.turns.size();
+    for (std::size_t j = first + 1; j <= last; ++j) {
+      size += joints_[j].rightEnd - joints_[j].rightBegin + joints_[j].leftEnd - joints_[j].leftBegin;
+    }
+    Path ring;
+    ring.reserve(size);
+    stadiums_[first].back.appendTo(ring);
+    for (std::size_t j = first + 1; j <= last; ++j) {
+      ring.insert(ring.end(), sides_.begin() + joints_[j].rightBegin, sides_.begin() + joints_[j].rightEnd);
+    }
+    stadiums_[last].front.appendTo(ring);
+    for (std::size_t j = last; j > first; --j) {
+      ring.insert(ring.end(), sides_.begin() + joints_[j].leftBegin, sides_.begin() + joints_[j].leftEnd);
+    }
     return ring;
   }
 
   SweptEllipse ellipse_;
-  std::size_t half_;
-  CircleSpace space_;
+  HalfShape shape_;
   double reach_;
+  std::vector<Segment32> segments_;
+  std::vector<Point32> points_;  // Of the stadiums' halves, as far as they are worked out.
   std::vector<Stadium> stadiums_;
-  std::vector<Point32> vertices_;  // Where each stadium's segment ends.
+  std::vector<Joint> joints_;  // Between each stadium and the one before.
+  Path sides_;                 // The joints' sides.
 };
 
 std::optional<std::vector<Path>> uniteAtOnce(const std::vector<Path>& rings) {
@@ -451,10 +589,7 @@ Path stadiumAround(Point32 from, Point32 to, const SweptEllipse& ellipse) {
   if (from == to) return ringAround(from, ellipse);
   if (ellipse.dx == 0 && ellipse.dy == 0) return {from, to};
 
-  // The ellipse touches the sides where its radius is square to the segment, in the space where it is a circle.
-  const double across = (static_cast<double>(to.x) - from.x) / (ellipse.dx == 0 ? 1 : ellipse.dx);
-  const double down = (static_cast<double>(from.y) - to.y) / (ellipse.dy == 0 ? 1 : ellipse.dy);
-  const double start = from.y == to.y ? pi / 2 : std::atan(across / down);
+  const double start = stadiumStart(from, to, ellipse);
   const int halfTurn = (ellipse.pointsPerTurn + 1) / 2;
   const auto half = [&](Point32 centre, Point32 awayFrom) {
     return obj_EllipseRingPoints(centre, {ellipse.dx, ellipse.dy}, halfTurn + 1, start, pi / halfTurn, awayFrom);
@@ -475,7 +610,7 @@ std::optional<std::vector<Path>> bandAround(Lines lines, const SweptEllipse& ell
   Runs runs(ellipse, half);
   std::size_t shapes = 0;  // A lone stadium or ellipse comes out as it is.
   for (const auto line : lines) {
-    shapes += std::max<std::size_t>(line.size(), 2) - 1;
+    shapes += line.size() <= 1 ? line.size() : line.size() - 1;
     if (line.size() == 1) rings.push_back(ringAround(line.front(), ellipse));
     for (std::size_t i = 1; i < line.size(); ++i) {
       if (line[i - 1] != line[i]) {
