@@ -96,6 +96,17 @@ std::optional<std::vector<Path>> unitePlainly(Lines lines, const SweptEllipse& e
 // much; smaller ellipses have their stadiums united as they are.
 constexpr double kLeastBend = 16;
 
+// Whether points of the halves about the lines are clamped to the coordinate limit, which bends the halves out of
+// the shape that the outlines of runs rely on.
+bool meetsTheLimit(Lines lines, const SweptEllipse& ellipse) {
+  return std::any_of(lines.begin(), lines.end(), [&](std::span<const Point32> line) {
+    if (line.empty()) return false;
+    const Rect32 bounds = rect_Bounds32(line);
+    return bounds.x1 - ellipse.dx <= -kCoordinateLimit || bounds.x2 + ellipse.dx >= kCoordinateLimit ||
+           bounds.y1 - ellipse.dy <= -kCoordinateLimit || bounds.y2 + ellipse.dy >= kCoordinateLimit;
+  });
+}
+
 // The angle at which a stadium's halves start: where the ellipse touches the lines along the segment's sides, its
 // radius is square to the segment in the space where it is a circle.
 double stadiumStart(Point32 from, Point32 to, const SweptEllipse& ellipse) {
@@ -153,12 +164,6 @@ class Half {
 
   void appendTo(Path& path) const {
     for (std::size_t k = 0; k < size(); ++k) path.push_back((*this)[k]);
-  }
-
-  Path all() const {
-    Path points;
-    appendTo(points);
-    return points;
   }
 
   // Where point k lies before it is truncated, from the centre in the space where the ellipse is a circle.
@@ -232,7 +237,7 @@ PointD onRay(Point32 centre, Point32 towards, Point32 p, Point32 q) {
 // Builds the outline of the union of two stadiums that meet at a vertex, side by side, as the overlay would trace it:
 // on the outside of the turn the outer of the two halves, with their crossings rounded as the overlay rounds them; on
 // the inside the crossing of the two strips' sides. What the outline leaves out of the halves must lie in the strips or
-// close to the segments, where the outlines of other vertices cover it; a half that sticks out is kept whole.
+// close to the segments, where the outlines of other vertices cover it; where it may not, the run breaks there.
 //
 // The tests of what lies where are made in the space where the ellipse is a circle, from the vertex. A point that is
 // worked out may lie outside by the most that truncation moves a point; one that is guessed must lie inside by that.
@@ -247,11 +252,10 @@ class JointBuilder {
         truncation_(shape.truncation),
         strips_{Strip{{-before.along.x, -before.along.y}, before.length}, Strip{after.along, after.length}} {}
 
-  // Puts the joint's sides at the end of `sides`, and the halves that stick out of what the outline covers in
-  // `extras`.
-  Joint build(Path& sides, std::vector<Path>& extras) {
+  // Puts the joint's sides at the end of `sides`.
+  Joint build(Path& sides) {
     const Int128 turn = sideOf(before_.from, vertex_, after_.to);
-    if (turn == 0) return straight(sides, extras);
+    if (turn == 0) return straight(sides);
 
     // On the outside of a left turn the right sides meet: from the end of the first half about the vertex, to the
     // end of the second; a right turn has them the other way round on the left.
@@ -292,8 +296,11 @@ class JointBuilder {
     // The first half past the end of the outline's arc, and the second before its start.
     const PointD pastEnd = onRay(vertex_, second[second.size() - 1], first[lastOfFirst], first[lastOfFirst + 1]);
     const PointD beforeStart = onRay(vertex_, first[0], second[firstOfSecond - 1], second[firstOfSecond]);
-    if (!restCovered(first, pastEnd, lastOfFirst + 1, first.size() - 1)) extras.push_back(first.all());
-    if (!restCovered(second, beforeStart, firstOfSecond - 1, 0)) extras.push_back(second.all());
+    if (!restCovered(first, pastEnd, lastOfFirst + 1, first.size() - 1) ||
+        !restCovered(second, beforeStart, firstOfSecond - 1, 0)) {
+      sides.resize(outerBegin);
+      return {};
+    }
     joint.sound = true;
     return joint;
   }
@@ -306,7 +313,7 @@ class JointBuilder {
   };
 
   // Segments in the same direction give the same points about the vertex, which the outline passes.
-  Joint straight(Path& sides, std::vector<Path>& extras) {
+  Joint straight(Path& sides) {
     Joint joint;
     if (before_.rightEnd() != after_.rightStart() || before_.leftEnd() != after_.leftStart()) return joint;
     joint.rightBegin = sides.size();
@@ -315,7 +322,10 @@ class JointBuilder {
     sides.push_back(before_.leftEnd());
     joint.leftEnd = sides.size();
     for (const Half* half : {&before_.front, &after_.back}) {
-      if (!restCovered(*half, toD((*half)[0]), 0, half->size() - 1)) extras.push_back(half->all());
+      if (!restCovered(*half, toD((*half)[0]), 0, half->size() - 1)) {
+        sides.resize(joint.rightBegin);
+        return {};
+      }
     }
     joint.sound = true;
     return joint;
@@ -502,8 +512,8 @@ class JointBuilder {
 // along the strips' sides, round the halves at the ends of its run, and at each turn round the outer of the two halves
 // about the vertex on the outside; on the inside it cuts the corner where both strips lie, or goes through the vertex.
 // It winds once round each strip, each outer part of a turn and each end half, less once round the corners it cuts.
-// Every other point of a stadium lies in a half kept whole, or so close to the line that the part nearest to it holds
-// it, so what the outlines wind round is the union of the stadiums.
+// Every other point of a stadium lies so close to the line that the part nearest to it holds it, or the run breaks
+// beside it, so what the outlines wind round is the union of the stadiums.
 class Runs {
  public:
   Runs(const SweptEllipse& ellipse, std::size_t half) : ellipse_(ellipse), shape_(ellipse, half) {
@@ -527,7 +537,7 @@ class Runs {
     joints_.assign(count, {});
     sides_.clear();
     for (std::size_t j = 1; j < count; ++j) {
-      joints_[j] = JointBuilder(stadiums_[j - 1], stadiums_[j], shape_, reach_).build(sides_, rings);
+      joints_[j] = JointBuilder(stadiums_[j - 1], stadiums_[j], shape_, reach_).build(sides_);
     }
     for (std::size_t first = 0; first < count;) {
       std::size_t last = first;
@@ -604,7 +614,9 @@ std::optional<std::vector<Path>> bandAround(Lines lines, const SweptEllipse& ell
   const int halfTurn = (ellipse.pointsPerTurn + 1) / 2;
   const double step = pi / halfTurn;
   const std::size_t half = static_cast<std::size_t>(halfTurn) + 1;
-  if (std::min(ellipse.dx, ellipse.dy) * step * step < kLeastBend) return unitePlainly(lines, ellipse);
+  if (std::min(ellipse.dx, ellipse.dy) * step * step < kLeastBend || meetsTheLimit(lines, ellipse)) {
+    return unitePlainly(lines, ellipse);
+  }
 
   std::vector<Path> rings;
   Runs runs(ellipse, half);

@@ -35,7 +35,7 @@ Path wander(std::mt19937& random, int points) {
 }
 
 // The region that an ellipse covers along one segment, written out plainly: half the ellipse about the far end turned
-// away from the near one, then half about the near end, each point truncated.
+// away from the near one, then half about the near end, each point truncated and kept within the coordinate limit.
 MapObject plainStadium(Point32 p0, Point32 p1, double dx, double dy, int pointsPerTurn) {
   using std::numbers::pi;
   const int m = (pointsPerTurn + 1) / 2;
@@ -47,8 +47,8 @@ MapObject plainStadium(Point32 p0, Point32 p1, double dx, double dy, int pointsP
     const double a0 = r.y > c.y || (r.y == c.y && r.x < c.x) ? a - pi : a;
     for (int i = 0; i <= m; ++i) {
       const double angle = a0 + i * (pi / m);
-      ring.push_back(
-          {std::int32_t(std::trunc(std::cos(angle) * dx + c.x)), std::int32_t(std::trunc(std::sin(angle) * dy + c.y))});
+      const auto coordinate = [](double at) { return std::int32_t(std::clamp(at, -1e9, 1e9)); };
+      ring.push_back({coordinate(std::cos(angle) * dx + c.x), coordinate(std::sin(angle) * dy + c.y)});
     }
   }
   return region({ring});
@@ -87,6 +87,16 @@ TEST(Buffer, IsTheUnionOfTheSegmentsStadiums) {
       {{{0, 0}, {10'000, 0}, {1000, 900}}, 1500, 1500, 16},                 // a sharp turn
       {{{0, 0}, {10'000, 0}, {1000, 900}}, 1500, 400, 24},                  // the same with an ellipse
       {{{0, 0}, {8000, 1000}, {8500, 9000}, {-300, 200}}, 2500, 2500, 32},  // turns that overlap
+      {{{-999'994'442, 999'971'777},
+        {-1'000'000'000, 999'853'754},
+        {-999'999'769, 999'854'067},
+        {-999'900'000, 999'800'000}},
+       300,
+       20'000,
+       5},                                                   // at the edge of the coordinates, where points are clamped
+      {{{0, 0}, {-431, 256}, {-488, 285}}, 20'000, 300, 9},  // a half sticks out of the turn's outline
+      // At the edge of the coordinates, where the halves are cut off.
+      {{{999'999'241, -999'936'396}, {999'984'765, -999'939'182}, {1'000'000'000, -999'889'671}}, 11'091, 3293, 58},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(::testing::PrintToString(test.line));
