@@ -37,16 +37,23 @@ std::optional<MapObject> convertPolyKind(const MapObject& source, ObjType kind) 
 
 }  // namespace
 
-std::vector<Point32> obj_EllipseRingPoints(Point32 centre, PointD radii, std::size_t count, double start, double step,
-                                           std::optional<Point32> reference) {
+double obj_EllipseRingStart(Point32 centre, double start, std::optional<Point32> reference) {
   if (reference && (reference->y > centre.y || (reference->y == centre.y && reference->x < centre.x))) {
     start -= std::numbers::pi;
   }
+  return start;
+}
+
+Point32 obj_EllipseRingPoint(Point32 centre, PointD radii, double start, double step, std::size_t i) {
+  const double angle = start + static_cast<double>(i) * step;
+  return {truncated(std::cos(angle) * radii.x + centre.x), truncated(std::sin(angle) * radii.y + centre.y)};
+}
+
+std::vector<Point32> obj_EllipseRingPoints(Point32 centre, PointD radii, std::size_t count, double start, double step,
+                                           std::optional<Point32> reference) {
+  start = obj_EllipseRingStart(centre, start, reference);
   std::vector<Point32> points(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double angle = start + static_cast<double>(i) * step;
-    points[i] = {truncated(std::cos(angle) * radii.x + centre.x), truncated(std::sin(angle) * radii.y + centre.y)};
-  }
+  for (std::size_t i = 0; i < count; ++i) points[i] = obj_EllipseRingPoint(centre, radii, start, step, i);
   return points;
 }
 

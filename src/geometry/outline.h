@@ -18,6 +18,10 @@ inline constexpr int kCurvePointCount = 100;
 [[nodiscard]] std::vector<Point32> obj_EllipseRingPoints(Point32 centre, PointD radii, std::size_t count, double start,
                                                          double step, std::optional<Point32> reference = std::nullopt);
 
+// The start of that run once it has turned away from `reference`, and its point `i`.
+[[nodiscard]] double obj_EllipseRingStart(Point32 centre, double start, std::optional<Point32> reference);
+[[nodiscard]] Point32 obj_EllipseRingPoint(Point32 centre, PointD radii, double start, double step, std::size_t i);
+
 // Points along an arc or ellipse, both ends included, at `count` to the full turn. None when `count` is below 2.
 [[nodiscard]] std::vector<Point32> obj_CurvePoints(const MapObject& object, int count);
 

@@ -62,6 +62,29 @@ std::optional<bool> middleInside(Point32 a, Point32 b, const SegmentIndex& ring)
   return offRing ? std::optional(inside) : std::nullopt;
 }
 
+// Whether every point lies in the ring or on it, as SegmentIndex::encloses tells of each. The segments that the ray
+// from any of them can meet are visited once, and each meets the points at its heights.
+bool allEnclosed(std::span<const Point32> points, const SegmentIndex& ring) {
+  std::vector<Point32> byHeight(points.begin(), points.end());
+  const auto lower = [](Point32 a, Point32 b) { return a.y < b.y; };
+  std::sort(byHeight.begin(), byHeight.end(), lower);
+  const Rect32 bounds = rect_Bounds32(points);
+  constexpr std::uint8_t kOddCrossings = 1, kOnRing = 2;
+  std::vector<std::uint8_t> found(byHeight.size());
+  ring.forEachNear(
+      {bounds.x1, bounds.y1, std::numeric_limits<std::int32_t>::max(), bounds.y2}, [&](Point32 a, Point32 b) {
+        const auto first = std::lower_bound(byHeight.begin(), byHeight.end(), Point32{0, std::min(a.y, b.y)}, lower);
+        const auto last = std::upper_bound(first, byHeight.end(), Point32{0, std::max(a.y, b.y)}, lower);
+        for (auto point = first; point != last; ++point) {
+          const RayCrossing crossing = spat_RayCrossing(*point, a, b);
+          std::uint8_t& bits = found[static_cast<std::size_t>(point - byHeight.begin())];
+          if (crossing == RayCrossing::Crosses) bits ^= kOddCrossings;
+          if (crossing == RayCrossing::OnBoundary) bits |= kOnRing;
+        }
+      });
+  return std::all_of(found.begin(), found.end(), [](std::uint8_t bits) { return bits != 0; });
+}
+
 // Tells which rings lie in which. A ring is indexed the first time the bounds of another fit in its own.
 class RingNesting {
  public:
@@ -72,7 +95,7 @@ class RingNesting {
     std::optional<SegmentIndex>& index = indexes_[outer];
     if (!index) index.emplace(coords_.pointsOf(coords_.sections[outer]));
     const auto points = coords_.pointsOf(coords_.sections[inner]);
-    if (!std::all_of(points.begin(), points.end(), [&](Point32 point) { return index->encloses(point); })) return false;
+    if (!enclosesAll(*index, points)) return false;
 
     // A ring in a bay of the other can touch it with every vertex.
     for (std::size_t i = 1; i < points.size(); ++i) {
@@ -82,6 +105,13 @@ class RingNesting {
   }
 
  private:
+  // Point by point, or all at once when there are many.
+  static bool enclosesAll(const SegmentIndex& index, std::span<const Point32> points) {
+    constexpr std::size_t kMany = 32;
+    if (points.size() >= kMany) return index.encloses(points[0]) && allEnclosed(points, index);
+    return std::all_of(points.begin(), points.end(), [&](Point32 point) { return index.encloses(point); });
+  }
+
   const CoordBlock& coords_;
   std::vector<std::optional<SegmentIndex>> indexes_;
 };

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "support/geos_bridge.h"
 #include "support/objects.h"
@@ -56,6 +58,32 @@ TEST(Tidy, ThousandsOfRingsAlongALongCoast) {
   const MapObject country = region(rings);
   EXPECT_EQ(country.coords.sections[0].holeCount, 3000);
   EXPECT_TRUE(GeosShape(country).covers(GeosShape(obj_NewPoint(country.poly().labelPoint))));
+}
+
+// Rings of many points are tested against a long ring all at once: each point still counts as it lies.
+TEST(Tidy, ManyPointedRingsLieInALongRingAsTheirPointsLie) {
+  Path coast{{0, 0}, {10'000, 0}};
+  for (int x = 10'000; x >= 0; x -= 50) coast.push_back({x, x % 100 == 0 ? 9000 : 9500});
+  const auto round = [](Point32 centre, int radius) {
+    Path ring;
+    for (int k = 0; k < 40; ++k) {
+      const double angle = 2 * std::numbers::pi * k / 40;
+      ring.push_back({centre.x + int(radius * std::cos(angle)), centre.y + int(radius * std::sin(angle))});
+    }
+    return ring;
+  };
+  Path pokingOut = round({5000, 1500}, 1000);
+  pokingOut[30] = {5000, -10};
+  const Path touching = round({8500, 1600}, 1500);  // at the right side's (10000, 1600)
+  Path crossingTheTeeth = round({5000, 8500}, 700);
+  const struct {
+    Path ring;
+    int holes;
+  } cases[] = {{round({5000, 4000}, 3000), 1}, {pokingOut, 0}, {touching, 1}, {crossingTheTeeth, 0}};
+  for (const auto& [ring, holes] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(ring));
+    EXPECT_EQ(region({coast, ring}).coords.sections[0].holeCount, holes);
+  }
 }
 
 TEST(Tidy, RegionLabelIsKeptOnlyOnRequestAndInside) {

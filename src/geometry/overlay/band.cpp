@@ -78,97 +78,513 @@ class Union {
   std::vector<Path> group_;
 };
 
-// The quadrilateral of a stadium between its two halves, and whether a point lies well inside it. A point of another
-// stadium's half that lies there, with its neighbours, need not be traced: the strip covers the corner cut off.
-class Strip {
- public:
-  // Inside by this much, a point is far from any boundary of the union, and from the squares that rounding bends
-  // segments through.
-  static constexpr double kDepth = 4;
-
-  // The halves of `stadium` have `half` points each.
-  Strip(const Path& stadium, std::size_t half)
-      : edges_{edge(stadium[0], stadium[half - 1]), edge(stadium[half - 1], stadium[half]),
-               edge(stadium[half], stadium[2 * half - 1]), edge(stadium[2 * half - 1], stadium[0])} {
-    const std::array corners{stadium[0], stadium[half - 1], stadium[half], stadium[2 * half - 1]};
-    bool convex = true;
-    for (std::size_t k = 0; k < corners.size(); ++k) {
-      convex = convex && sideOf(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4]) > 0;
+// Unites the stadiums as they are.
+std::optional<std::vector<Path>> unitePlainly(Lines lines, const SweptEllipse& ellipse) {
+  Union band;
+  for (const auto line : lines) {
+    if (line.size() == 1 && !band.add(ringAround(line.front(), ellipse))) return std::nullopt;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const Point32 from = line[i - 1], to = line[i];
+      if (!band.add(from == to ? ringAround(to, ellipse) : stadiumAround(from, to, ellipse))) return std::nullopt;
     }
-    bounds_ = rect_Union32(rect_FromPoints32(corners[0], corners[1]), rect_FromPoints32(corners[2], corners[3]));
-    if (!convex) bounds_ = {kLeastCoordinate, kLeastCoordinate, kMostCoordinate, kMostCoordinate};
+  }
+  return std::move(band).finish();
+}
+
+// Truncation moves each point of a half by less than a unit and a half. The halves and strips keep their convex shape,
+// on which the outlines of runs rely, while the shorter half axis times the square of the step between points is this
+// much; smaller ellipses have their stadiums united as they are.
+constexpr double kLeastBend = 16;
+
+// Whether points of the halves about the lines are clamped to the coordinate limit, which bends the halves out of
+// the shape that the outlines of runs rely on.
+bool meetsTheLimit(Lines lines, const SweptEllipse& ellipse) {
+  return std::any_of(lines.begin(), lines.end(), [&](std::span<const Point32> line) {
+    if (line.empty()) return false;
+    const Rect32 bounds = rect_Bounds32(line);
+    return bounds.x1 - ellipse.dx <= -kCoordinateLimit || bounds.x2 + ellipse.dx >= kCoordinateLimit ||
+           bounds.y1 - ellipse.dy <= -kCoordinateLimit || bounds.y2 + ellipse.dy >= kCoordinateLimit;
+  });
+}
+
+// The angle at which a stadium's halves start: where the ellipse touches the lines along the segment's sides, its
+// radius is square to the segment in the space where it is a circle.
+double stadiumStart(Point32 from, Point32 to, const SweptEllipse& ellipse) {
+  const double across = (static_cast<double>(to.x) - from.x) / (ellipse.dx == 0 ? 1 : ellipse.dx);
+  const double down = (static_cast<double>(from.y) - to.y) / (ellipse.dy == 0 ? 1 : ellipse.dy);
+  return from.y == to.y ? pi / 2 : std::atan(across / down);
+}
+
+double crossD(PointD a, PointD b) { return a.x * b.y - a.y * b.x; }
+
+PointD toD(Point32 point) { return {double(point.x), double(point.y)}; }
+
+// What the halves of one band's stadiums share: their shape, and the turns that take a half's first point to the
+// others in the space where the ellipse is a circle.
+struct HalfShape {
+  PointD radii;
+  double step;
+  std::vector<PointD> turns;  // cos and sin of k * step
+  PointD scale;               // The reciprocal half axes.
+  double truncation;          // The most that truncation moves a point, in circle space.
+
+  HalfShape(const SweptEllipse& ellipse, std::size_t count)
+      : radii{ellipse.dx, ellipse.dy},
+        step(pi / static_cast<double>(count - 1)),
+        turns(count),
+        scale{1 / ellipse.dx, 1 / ellipse.dy},
+        truncation(std::hypot(scale.x, scale.y)) {
+    for (std::size_t k = 0; k < count; ++k) turns[k] = {std::cos(k * step), std::sin(k * step)};
   }
 
-  bool holdsDeeply(Point32 point) const {
-    // What a convex strip holds lies within its corners' bounds, which most points are far from.
-    return rect_PointIn32(point, bounds_) && std::all_of(edges_.begin(), edges_.end(), [&](const Edge& edge) {
-             return edge.normal.x * point.x + edge.normal.y * point.y >= edge.least;
-           });
+  PointD inCircle(PointD offset) const { return {offset.x * scale.x, offset.y * scale.y}; }
+};
+
+// Half the ellipse about one end of a segment, turned away from the other end, as the rule makes it. Each point is
+// worked out when it is first asked for; where a guess does, the point is never worked out.
+class Half {
+ public:
+  // No point is clamped this far out.
+  static constexpr Point32 kUnknown{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+
+  // `points` has room for the half's points, each of them kUnknown.
+  Half(Point32 centre, Point32 awayFrom, double start, const HalfShape& shape, Point32* points)
+      : centre_(centre),
+        start_(obj_EllipseRingStart(centre, start, awayFrom)),
+        first_{std::cos(start_), std::sin(start_)},
+        shape_(&shape),
+        points_(points) {}
+
+  std::size_t size() const { return shape_->turns.size(); }
+
+  Point32 operator[](std::size_t k) const {
+    if (points_[k] == kUnknown) points_[k] = obj_EllipseRingPoint(centre_, shape_->radii, start_, shape_->step, k);
+    return points_[k];
+  }
+
+  void appendTo(Path& path) const {
+    for (std::size_t k = 0; k < size(); ++k) path.push_back((*this)[k]);
+  }
+
+  // Where point k lies before it is truncated, from the centre in the space where the ellipse is a circle.
+  PointD guess(std::size_t k) const {
+    const PointD turn = shape_->turns[k];
+    return {first_.x * turn.x - first_.y * turn.y, first_.y * turn.x + first_.x * turn.y};
   }
 
  private:
-  // The inside is where normal . point >= least.
-  struct Edge {
-    PointD normal;
-    double least;
-  };
-
-  static Edge edge(Point32 from, Point32 to) {
-    const PointD along = rect_VecDiff32(to, from);
-    const double length = std::sqrt(rect_Dot(along, along));
-    if (length == 0) return {{0, 0}, 1};  // holds nothing
-    const PointD normal{-along.y / length, along.x / length};
-    return {normal, normal.x * from.x + normal.y * from.y + kDepth};
-  }
-
-  static constexpr std::int32_t kLeastCoordinate = std::numeric_limits<std::int32_t>::min();
-  static constexpr std::int32_t kMostCoordinate = std::numeric_limits<std::int32_t>::max();
-
-  std::array<Edge, 4> edges_;
-  Rect32 bounds_;
+  Point32 centre_;
+  double start_;
+  PointD first_;
+  const HalfShape* shape_;
+  Point32* points_;
 };
 
-// Strips of this many segments on either side are tried.
-constexpr std::size_t kNeighbours = 3;
+// The stadium of one segment: the half about its far end from its right side to its left, then the half about its
+// near end from the left to the right, with the strip between them.
+struct Stadium {
+  Point32 from, to;
+  Half front, back;
+  PointD along;   // The segment's direction, in circle space, of unit length,
+  double length;  // and its length there.
 
-// Truncation moves each point of a half by less than a unit and a half. The halves and strips keep their convex shape,
-// on which the thinning relies, while the shorter half axis times the square of the step between points is this much.
-constexpr double kLeastBend = 16;
+  // `points` has room for both halves.
+  Stadium(Point32 start, Point32 end, const SweptEllipse& ellipse, const HalfShape& shape, Point32* points)
+      : Stadium(start, end, stadiumStart(start, end, ellipse), shape, points) {}
 
-// Leaves out the points of each stadium's halves that lie, with the points kept before and after them, deep inside the
-// strip of a neighbour. Each cut takes off a triangle of a half, which that strip covers, and the strips stay whole, so
-// the union does not change. The stadiums all have two halves of `half` points.
-void thin(std::vector<Path>& stadiums, std::size_t half) {
-  std::vector<Strip> strips;
-  strips.reserve(stadiums.size());
-  for (const Path& stadium : stadiums) strips.emplace_back(stadium, half);
-
-  std::vector<std::uint8_t> holders(2 * half);  // Bit k: the strip of the k-th neighbour holds the point.
-  for (std::size_t i = 0; i < stadiums.size(); ++i) {
-    const std::size_t first = i < kNeighbours ? 0 : i - kNeighbours;
-    const std::size_t last = std::min(stadiums.size() - 1, i + kNeighbours);
-    Path& stadium = stadiums[i];
-    for (std::size_t p = 0; p < stadium.size(); ++p) {
-      std::uint8_t bits = 0;
-      for (std::size_t k = first; k <= last; ++k) {
-        if (k != i && strips[k].holdsDeeply(stadium[p])) bits |= std::uint8_t(1u << (k - first - (k > i)));
-      }
-      holders[p] = bits;
-    }
-
-    Path kept;
-    for (std::size_t start = 0; start < stadium.size(); start += half) {
-      std::uint8_t before = holders[start];
-      kept.push_back(stadium[start]);
-      for (std::size_t p = start + 1; p + 1 < start + half; ++p) {
-        if ((before & holders[p] & holders[p + 1]) != 0) continue;
-        kept.push_back(stadium[p]);
-        before = holders[p];
-      }
-      kept.push_back(stadium[start + half - 1]);
-    }
-    stadium = std::move(kept);
+  Stadium(Point32 start, Point32 end, double angle, const HalfShape& shape, Point32* points)
+      : from(start),
+        to(end),
+        front(end, start, angle, shape, points),
+        back(start, end, angle, shape, points + shape.turns.size()) {
+    const PointD offset = shape.inCircle(rect_VecDiff32(end, start));
+    length = std::sqrt(rect_Dot(offset, offset));
+    along = {offset.x / length, offset.y / length};
   }
+
+  Path ring() const {
+    Path points;
+    points.reserve(2 * front.size());
+    front.appendTo(points);
+    back.appendTo(points);
+    return points;
+  }
+
+  // The corners of the strip.
+  Point32 rightEnd() const { return front[0]; }
+  Point32 leftEnd() const { return front[front.size() - 1]; }
+  Point32 leftStart() const { return back[0]; }
+  Point32 rightStart() const { return back[back.size() - 1]; }
+};
+
+// What the outline of a run of stadiums takes at the vertex where one segment ends and the next begins, as ranges of
+// points kept elsewhere.
+struct Joint {
+  bool sound = false;  // Otherwise the run breaks here, and each side gets its stadium's whole half.
+  std::size_t rightBegin = 0, rightEnd = 0;  // From the first segment's right side to the next one's.
+  std::size_t leftBegin = 0, leftEnd = 0;    // From the next segment's left side back to the first one's.
+};
+
+// Where the segment from p to q meets the line through `centre` and `towards`.
+PointD onRay(Point32 centre, Point32 towards, Point32 p, Point32 q) {
+  const PointD ray = rect_VecDiff32(towards, centre);
+  const double atP = crossD(ray, rect_VecDiff32(p, centre));
+  const double atQ = crossD(ray, rect_VecDiff32(q, centre));
+  const double t = atP == atQ ? 0 : atP / (atP - atQ);
+  return {p.x + t * (double(q.x) - p.x), p.y + t * (double(q.y) - p.y)};
+}
+
+// Builds the outline of the union of two stadiums that meet at a vertex, side by side, as the overlay would trace it:
+// on the outside of the turn the outer of the two halves, with their crossings rounded as the overlay rounds them; on
+// the inside the crossing of the two strips' sides. What the outline leaves out of the halves must lie in the strips or
+// close to the segments, where the outlines of other vertices cover it; where it may not, the run breaks there.
+//
+// The tests of what lies where are made in the space where the ellipse is a circle, from the vertex. A point that is
+// worked out may lie outside by the most that truncation moves a point; one that is guessed must lie inside by that.
+class JointBuilder {
+ public:
+  JointBuilder(const Stadium& before, const Stadium& after, const HalfShape& shape, double reach)
+      : before_(before),
+        after_(after),
+        vertex_(before.to),
+        shape_(shape),
+        reach_(reach),
+        truncation_(shape.truncation),
+        strips_{Strip{{-before.along.x, -before.along.y}, before.length}, Strip{after.along, after.length}} {}
+
+  // Puts the joint's sides at the end of `sides`.
+  Joint build(Path& sides) {
+    const Int128 turn = sideOf(before_.from, vertex_, after_.to);
+    if (turn == 0) return straight(sides);
+
+    // On the outside of a left turn the right sides meet: from the end of the first half about the vertex, to the
+    // end of the second; a right turn has them the other way round on the left.
+    const bool left = turn > 0;
+    const Half& first = left ? before_.front : after_.back;
+    const Half& second = left ? after_.back : before_.front;
+    Joint joint;
+    const std::size_t outerBegin = sides.size();
+    std::size_t lastOfFirst = 0, firstOfSecond = 0;
+    if (!envelope(first, second, left, sides, lastOfFirst, firstOfSecond)) {
+      sides.resize(outerBegin);
+      return joint;
+    }
+    const std::size_t innerBegin = sides.size();
+    (left ? joint.rightBegin : joint.leftBegin) = outerBegin;
+    (left ? joint.rightEnd : joint.leftEnd) = innerBegin;
+
+    const Segment32 inBefore =
+        left ? Segment32{before_.leftEnd(), before_.leftStart()} : Segment32{before_.rightStart(), before_.rightEnd()};
+    const Segment32 inAfter =
+        left ? Segment32{after_.leftEnd(), after_.leftStart()} : Segment32{after_.rightStart(), after_.rightEnd()};
+    bool rounded = false;
+    const auto inner = roundedCrossing(inBefore, inAfter, rounded);
+    // The crossing cuts off corners that must lie in both strips, or the sides' sum would leave a gap there. Without
+    // it the outline goes through the vertex, which the strips' sides add up to.
+    const Point32 cornerBefore = left ? before_.leftEnd() : before_.rightEnd();
+    const Point32 cornerAfter = left ? after_.leftStart() : after_.rightStart();
+    if (inner && inStrip(1, worked(cornerBefore), truncation_) && inStrip(0, worked(cornerAfter), truncation_)) {
+      sides.push_back(*inner);
+    } else if (left) {
+      sides.insert(sides.end(), {cornerAfter, vertex_, cornerBefore});
+    } else {
+      sides.insert(sides.end(), {cornerBefore, vertex_, cornerAfter});
+    }
+    (left ? joint.leftBegin : joint.rightBegin) = innerBegin;
+    (left ? joint.leftEnd : joint.rightEnd) = sides.size();
+
+    // The first half past the end of the outline's arc, and the second before its start.
+    const PointD pastEnd = onRay(vertex_, second[second.size() - 1], first[lastOfFirst], first[lastOfFirst + 1]);
+    const PointD beforeStart = onRay(vertex_, first[0], second[firstOfSecond - 1], second[firstOfSecond]);
+    if (!restCovered(first, pastEnd, lastOfFirst + 1, first.size() - 1) ||
+        !restCovered(second, beforeStart, firstOfSecond - 1, 0)) {
+      sides.resize(outerBegin);
+      return {};
+    }
+    joint.sound = true;
+    return joint;
+  }
+
+ private:
+  // A segment from the vertex, in circle space: its unit direction away from the vertex, and its length.
+  struct Strip {
+    PointD along;
+    double length;
+  };
+
+  // Segments in the same direction give the same points about the vertex, which the outline passes.
+  Joint straight(Path& sides) {
+    Joint joint;
+    if (before_.rightEnd() != after_.rightStart() || before_.leftEnd() != after_.leftStart()) return joint;
+    joint.rightBegin = sides.size();
+    sides.push_back(before_.rightEnd());
+    joint.rightEnd = joint.leftBegin = sides.size();
+    sides.push_back(before_.leftEnd());
+    joint.leftEnd = sides.size();
+    for (const Half* half : {&before_.front, &after_.back}) {
+      if (!restCovered(*half, toD((*half)[0]), 0, half->size() - 1)) {
+        sides.resize(joint.rightBegin);
+        return {};
+      }
+    }
+    joint.sound = true;
+    return joint;
+  }
+
+  // The outline of two halves about the vertex, counter-clockwise from the first point of `first` to the last of
+  // `second`, each point strictly outside the other half. Also the last point of `first` before the end of that arc,
+  // and the first of `second` after its start. `firstIsBefore` tells which half the overlay would meet first.
+  bool envelope(const Half& first, const Half& second, bool firstIsBefore, Path& outline, std::size_t& lastOfFirst,
+                std::size_t& firstOfSecond) const {  // appends to `outline`
+    const Point32 start = first[0];
+    const Point32 end = second[second.size() - 1];
+    const auto turnFrom = [&](Point32 a, Point32 b) { return sideOf(vertex_, a, b); };
+    if (turnFrom(start, end) <= 0) return false;
+    lastOfFirst = 0;
+    while (lastOfFirst + 1 < first.size() && turnFrom(end, first[lastOfFirst + 1]) < 0) ++lastOfFirst;
+    firstOfSecond = second.size() - 1;
+    while (firstOfSecond > 0 && turnFrom(start, second[firstOfSecond - 1]) > 0) --firstOfSecond;
+    if (lastOfFirst + 1 >= first.size() || firstOfSecond == 0) return false;
+
+    std::size_t a = 0, b = firstOfSecond - 1;  // The current edges of each.
+    if (sideOf(second[b], second[b + 1], start) >= 0) return false;
+    bool firstOuter = true;
+    outline.push_back(start);
+    while (true) {
+      const Segment32 edgeA{first[a], first[a + 1]};
+      const Segment32 edgeB{second[b], second[b + 1]};
+      bool rounded = false;
+      const auto crossing =
+          firstIsBefore ? roundedCrossing(edgeA, edgeB, rounded) : roundedCrossing(edgeB, edgeA, rounded);
+      if (crossing) {
+        outline.push_back(*crossing);
+        firstOuter = !firstOuter;
+      }
+      const Int128 order = turnFrom(edgeA.end, edgeB.end);
+      if (order == 0) return false;
+      if (order < 0) {
+        // The second half's next point comes first.
+        const Int128 side = sideOf(edgeA.start, edgeA.end, edgeB.end);
+        if (side == 0 || (side < 0) == firstOuter) return false;
+        if (!firstOuter) outline.push_back(edgeB.end);
+        if (b + 2 == second.size()) return !firstOuter;
+        ++b;
+      } else {
+        const Int128 side = sideOf(edgeB.start, edgeB.end, edgeA.end);
+        if (side == 0 || (side < 0) != firstOuter) return false;
+        if (firstOuter) outline.push_back(edgeA.end);
+        ++a;
+        if (a + 1 >= first.size()) return false;
+      }
+    }
+  }
+
+  // A worked-out point, from the vertex in circle space.
+  PointD worked(PointD point) const { return shape_.inCircle({point.x - vertex_.x, point.y - vertex_.y}); }
+  PointD worked(Point32 point) const { return worked(toD(point)); }
+
+  // Where a point lies along a strip, and across it.
+  static PointD inFrame(const Strip& strip, PointD point) {
+    return {rect_Dot(strip.along, point), crossD(strip.along, point)};
+  }
+
+  bool inStrip(std::size_t k, PointD point, double slack) const {
+    return inStripAt(k, inFrame(strips_[k], point), slack);
+  }
+
+  bool inStripAt(std::size_t k, PointD at, double slack) const {
+    return -slack <= at.x && at.x <= strips_[k].length + slack && std::abs(at.y) <= 1 + slack;
+  }
+
+  bool nearSegmentAt(std::size_t k, PointD at, double slack) const {
+    const double off = at.x - std::clamp(at.x, 0.0, strips_[k].length);
+    const double reach = reach_ + slack;
+    return off * off + at.y * at.y <= reach * reach;
+  }
+
+  // Which of the strips (bits 0 and 1) and the places near the two segments (bits 2 and 3) hold a point, of those
+  // asked. All of these hold the vertex, so they hold the triangle between the vertex and any segment that they hold.
+  static constexpr unsigned kAll = 15;
+  unsigned holders(PointD point, double slack, unsigned asked = kAll) const {
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 2; ++k) {
+      if ((asked & (5u << k)) == 0) continue;
+      const PointD at = inFrame(strips_[k], point);
+      if ((asked & (1u << k)) != 0 && inStripAt(k, at, slack)) bits |= 1u << k;
+      if ((asked & (4u << k)) != 0 && nearSegmentAt(k, at, slack)) bits |= 4u << k;
+    }
+    return bits;
+  }
+
+  // Whether the segment between two points lies in what holds them: from where it leaves a strip that holds one end,
+  // what holds the other end must hold the rest. A point that is worked out may lie outside by `slack`, and so may
+  // the segment between two of them; with a guess, it must lie inside by that.
+  bool covered(PointD p, bool pWorked, PointD q, bool qWorked) const {
+    const auto slackOf = [&](bool isWorked) { return isWorked ? truncation_ : -truncation_; };
+    const unsigned atP = holders(p, slackOf(pWorked)), atQ = holders(q, slackOf(qWorked));
+    if ((atP & atQ) != 0) return true;
+    const double slack = slackOf(pWorked && qWorked);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const bool fromP = (atP & (1u << k)) != 0;
+      if (!fromP && (atQ & (1u << k)) == 0) continue;
+      const auto [low, high] = clip(k, p, q, slack);
+      const double t = fromP ? high : low;
+      const PointD at{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+      if ((holders(at, slack) & (fromP ? atQ : atP)) != 0) return true;
+    }
+    return false;
+  }
+
+  // The parameters of the points of p + t (q - p), t in [0, 1], in a strip.
+  std::pair<double, double> clip(std::size_t k, PointD p, PointD q, double slack) const {
+    const PointD from = inFrame(strips_[k], p), to = inFrame(strips_[k], q);
+    double low = 0, high = 1;
+    const auto keep = [&](double at, double atEnd, double least, double most) {
+      const double change = atEnd - at;
+      if (change == 0) {
+        if (at < least || at > most) high = -1;
+        return;
+      }
+      const double enter = (least - at) / change, leave = (most - at) / change;
+      low = std::max(low, std::min(enter, leave));
+      high = std::min(high, std::max(enter, leave));
+    };
+    keep(from.x, to.x, -slack, strips_[k].length + slack);
+    keep(from.y, to.y, -1 - slack, 1 + slack);
+    return {low, high};
+  }
+
+  // Whether the points of `half`, which lies about the vertex, from `from` to `to`, after `start`, lie in what the
+  // outline covers. The ends of the half and `from` are worked out; the others are guessed.
+  bool restCovered(const Half& half, PointD start, std::size_t from, std::size_t to) const {
+    const std::size_t end = half.size() - 1;
+    const std::size_t apart = to > from ? to - from : from - to;
+    if (apart > 2 && guessesHeld(&half == &before_.front ? 1 : 0)) {
+      const std::size_t firstGuess = to > from ? from + 1 : from - 1;
+      const std::size_t lastGuess = to > from ? to - 1 : to + 1;
+      return covered(worked(start), true, worked(half[from]), true) &&
+             covered(worked(half[from]), true, half.guess(firstGuess), false) &&
+             covered(half.guess(lastGuess), false, worked(half[to]), true);
+    }
+    PointD last = worked(start);
+    bool lastWorked = true;
+    unsigned atLast = holders(last, truncation_);  // Some of what holds it.
+    for (std::size_t k = from;; k = k < to ? k + 1 : k - 1) {
+      const bool isWorked = k == from || k == 0 || k == end;
+      const PointD next = isWorked ? worked(half[k]) : half.guess(k);
+      // Mostly what holds one point holds the next as well.
+      unsigned atNext = holders(next, isWorked ? truncation_ : -truncation_, atLast);
+      if (atNext == 0) {
+        if (!covered(last, lastWorked, next, isWorked)) return false;
+        atNext = holders(next, isWorked ? truncation_ : -truncation_);
+      }
+      if (k == to) return true;
+      last = next;
+      lastWorked = isWorked;
+      atLast = atNext;
+    }
+  }
+
+  // Whether the strip along segment k, and the place near it, hold every guessed point of a half that runs along it,
+  // and each two that follow each other, whatever their angles. What a half leaves out lies at angles between a step
+  // from its ends, which are square to the segment. The strip holds the points closer along it than its length, the
+  // place near it those at angles up to a bound, and when the two overlap by more than a step they hold all.
+  bool guessesHeld(std::size_t k) const {
+    const double step = shape_.step, inset = truncation_;
+    if (std::sin(step) < 2 * inset || 1 - std::cos(step) < 2 * inset) return false;
+    const double length = strips_[k].length;
+    if (length >= 1 + inset) return true;
+    const double reach = reach_ - inset;
+    const double nearFrom = (1 + length * length - reach * reach) / (2 * length);  // the cosine of that bound
+    return length - inset - nearFrom >= step;
+  }
+
+  const Stadium& before_;
+  const Stadium& after_;
+  Point32 vertex_;
+  const HalfShape& shape_;
+  double reach_;
+  double truncation_;
+  std::array<Strip, 2> strips_;  // Back along the first segment, and along the next.
+};
+
+// The stadiums of one line's segments, none of them of zero length, and the outlines of their runs. An outline goes
+// along the strips' sides, round the halves at the ends of its run, and at each turn round the outer of the two halves
+// about the vertex on the outside; on the inside it cuts the corner where both strips lie, or goes through the vertex.
+// It winds once round each strip, each outer part of a turn and each end half, less once round the corners it cuts.
+// Every other point of a stadium lies so close to the line that the part nearest to it holds it, or the run breaks
+// beside it, so what the outlines wind round is the union of the stadiums.
+class Runs {
+ public:
+  Runs(const SweptEllipse& ellipse, std::size_t half) : ellipse_(ellipse), shape_(ellipse, half) {
+    // Truncation moves a point by less than a unit each way; a few more keep clear of it.
+    constexpr double kSlack = 3;
+    reach_ = std::cos(shape_.step / 2) - kSlack / std::min(ellipse.dx, ellipse.dy);
+  }
+
+  void add(Point32 from, Point32 to) { segments_.push_back({from, to}); }
+
+  // Adds each run's outline, and the halves that stick out of them, to `rings`.
+  void finish(std::vector<Path>& rings) {
+    if (segments_.empty()) return;
+    const std::size_t count = segments_.size(), half = shape_.turns.size();
+    points_.assign(2 * half * count, Half::kUnknown);
+    stadiums_.clear();
+    stadiums_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      stadiums_.emplace_back(segments_[i].start, segments_[i].end, ellipse_, shape_, &points_[2 * half * i]);
+    }
+    joints_.assign(count, {});
+    sides_.clear();
+    for (std::size_t j = 1; j < count; ++j) {
+      joints_[j] = JointBuilder(stadiums_[j - 1], stadiums_[j], shape_, reach_).build(sides_);
+    }
+    for (std::size_t first = 0; first < count;) {
+      std::size_t last = first;
+      while (last + 1 < count && joints_[last + 1].sound) ++last;
+      rings.push_back(outline(first, last));
+      first = last + 1;
+    }
+    segments_.clear();
+  }
+
+ private:
+  // Round the near half of the first stadium, forward along the right sides, round the far half of the last and back
+  // along the left sides.
+  Path outline(std::size_t first, std::size_t last) const {
+    if (first == last) return stadiums_[first].ring();
+    std::size_t size = 2 * shape_.turns.size();
+    for (std::size_t j = first + 1; j <= last; ++j) {
+      size += joints_[j].rightEnd - joints_[j].rightBegin + joints_[j].leftEnd - joints_[j].leftBegin;
+    }
+    Path ring;
+    ring.reserve(size);
+    stadiums_[first].back.appendTo(ring);
+    for (std::size_t j = first + 1; j <= last; ++j) {
+      ring.insert(ring.end(), sides_.begin() + joints_[j].rightBegin, sides_.begin() + joints_[j].rightEnd);
+    }
+    stadiums_[last].front.appendTo(ring);
+    for (std::size_t j = last; j > first; --j) {
+      ring.insert(ring.end(), sides_.begin() + joints_[j].leftBegin, sides_.begin() + joints_[j].leftEnd);
+    }
+    return ring;
+  }
+
+  SweptEllipse ellipse_;
+  HalfShape shape_;
+  double reach_;
+  std::vector<Segment32> segments_;
+  std::vector<Point32> points_;  // Of the stadiums' halves, as far as they are worked out.
+  std::vector<Stadium> stadiums_;
+  std::vector<Joint> joints_;  // Between each stadium and the one before.
+  Path sides_;                 // The joints' sides.
+};
+
+std::optional<std::vector<Path>> uniteAtOnce(const std::vector<Path>& rings) {
+  Operands operands;
+  for (const Path& ring : rings) operands.addPath(ring, true);
+  operands.beginSecond();
+  return Arrangement(operands).rings([](Winding winding) { return winding.first > 0; });
 }
 
 }  // namespace
@@ -183,10 +599,7 @@ Path stadiumAround(Point32 from, Point32 to, const SweptEllipse& ellipse) {
   if (from == to) return ringAround(from, ellipse);
   if (ellipse.dx == 0 && ellipse.dy == 0) return {from, to};
 
-  // The ellipse touches the sides where its radius is square to the segment, in the space where it is a circle.
-  const double across = (static_cast<double>(to.x) - from.x) / (ellipse.dx == 0 ? 1 : ellipse.dx);
-  const double down = (static_cast<double>(from.y) - to.y) / (ellipse.dy == 0 ? 1 : ellipse.dy);
-  const double start = from.y == to.y ? pi / 2 : std::atan(across / down);
+  const double start = stadiumStart(from, to, ellipse);
   const int halfTurn = (ellipse.pointsPerTurn + 1) / 2;
   const auto half = [&](Point32 centre, Point32 awayFrom) {
     return obj_EllipseRingPoints(centre, {ellipse.dx, ellipse.dy}, halfTurn + 1, start, pi / halfTurn, awayFrom);
@@ -198,28 +611,32 @@ Path stadiumAround(Point32 from, Point32 to, const SweptEllipse& ellipse) {
 }
 
 std::optional<std::vector<Path>> bandAround(Lines lines, const SweptEllipse& ellipse) {
-  Union band;
   const int halfTurn = (ellipse.pointsPerTurn + 1) / 2;
   const double step = pi / halfTurn;
-  const bool thinned = std::min(ellipse.dx, ellipse.dy) * step * step >= kLeastBend;
   const std::size_t half = static_cast<std::size_t>(halfTurn) + 1;
-  std::vector<Path> stadiums;
-  for (const auto line : lines) {
-    if (line.size() == 1 && !band.add(ringAround(line.front(), ellipse))) return std::nullopt;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      // Equal points give a whole ellipse, which is no stadium: the stadiums on either side are thinned apart.
-      const bool isStadium = line[i - 1] != line[i];
-      if (isStadium) stadiums.push_back(stadiumAround(line[i - 1], line[i], ellipse));
-      if (isStadium && i + 1 < line.size()) continue;
-      if (thinned) thin(stadiums, half);
-      for (Path& stadium : stadiums) {
-        if (!band.add(std::move(stadium))) return std::nullopt;
-      }
-      stadiums.clear();
-      if (!isStadium && !band.add(ringAround(line[i], ellipse))) return std::nullopt;
-    }
+  if (std::min(ellipse.dx, ellipse.dy) * step * step < kLeastBend || meetsTheLimit(lines, ellipse)) {
+    return unitePlainly(lines, ellipse);
   }
-  return std::move(band).finish();
+
+  std::vector<Path> rings;
+  Runs runs(ellipse, half);
+  std::size_t shapes = 0;  // A lone stadium or ellipse comes out as it is.
+  for (const auto line : lines) {
+    shapes += line.size() <= 1 ? line.size() : line.size() - 1;
+    if (line.size() == 1) rings.push_back(ringAround(line.front(), ellipse));
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      if (line[i - 1] != line[i]) {
+        runs.add(line[i - 1], line[i]);
+        continue;
+      }
+      // A segment of zero length buffers as the ellipse about its point, and the runs break there.
+      runs.finish(rings);
+      rings.push_back(ringAround(line[i], ellipse));
+    }
+    runs.finish(rings);
+  }
+  if (shapes == 1) return rings;
+  return uniteAtOnce(rings);
 }
 
 }  // namespace zeph::overlay

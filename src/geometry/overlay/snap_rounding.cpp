@@ -30,8 +30,6 @@ bool withinBox(const Segment32& segment, Point32 point) {
          point != segment.end;
 }
 
-bool opposite(Int128 a, Int128 b) { return (a < 0 && b > 0) || (a > 0 && b < 0); }
-
 class CutFinder {
  public:
   explicit CutFinder(std::span<const Segment32> segments) : segments_(segments), tree_(segments) {}
@@ -69,44 +67,7 @@ class CutFinder {
     offer(j, a.start);
     offer(j, a.end);
 
-    const Int128 before = sideOf(b.start, b.end, a.start);
-    const Int128 after = sideOf(b.start, b.end, a.end);
-    if (!opposite(before, after) || !opposite(sideOf(a.start, a.end, b.start), sideOf(a.start, a.end, b.end))) return;
-
-    const Offset64 along = geom_Offset(a.start, a.end);
-    const Int128 part = before > 0 ? before : -before;
-    const Int128 whole = before > 0 ? before - after : after - before;
-    crossings_.push_back({roundedSum(a.start.x, along.x * part, whole), roundedSum(a.start.y, along.y * part, whole)});
-  }
-
-  // start + numerator / denominator, with halves rounded up as the squares have it.
-  // The denominator is positive.
-  std::int32_t roundedSum(std::int32_t start, Int128 numerator, Int128 denominator) {
-    constexpr Int128 kLeast = std::numeric_limits<std::int64_t>::min();
-    constexpr Int128 kMost = std::numeric_limits<std::int64_t>::max();
-    if (kLeast <= numerator && numerator <= kMost && denominator <= kMost) {
-      return roundedSum(start, static_cast<std::int64_t>(numerator), static_cast<std::int64_t>(denominator));
-    }
-    Int128 quotient = numerator / denominator;
-    Int128 remainder = numerator - quotient * denominator;
-    if (remainder < 0) {
-      --quotient;
-      remainder += denominator;
-    }
-    rounded_ |= remainder != 0;
-    return static_cast<std::int32_t>(start + quotient + (2 * remainder >= denominator));
-  }
-
-  // The same in 64 bits, which most crossings fit and which divide much faster.
-  std::int32_t roundedSum(std::int32_t start, std::int64_t numerator, std::int64_t denominator) {
-    std::int64_t quotient = numerator / denominator;
-    std::int64_t remainder = numerator - quotient * denominator;
-    if (remainder < 0) {
-      --quotient;
-      remainder += denominator;
-    }
-    rounded_ |= remainder != 0;
-    return static_cast<std::int32_t>(start + quotient + (remainder >= denominator - remainder));
+    if (const auto crossing = roundedCrossing(a, b, rounded_)) crossings_.push_back(*crossing);
   }
 
   std::span<const Segment32> segments_;

@@ -35,7 +35,7 @@ Path wander(std::mt19937& random, int points) {
 }
 
 // The region that an ellipse covers along one segment, written out plainly: half the ellipse about the far end turned
-// away from the near one, then half about the near end, each point truncated.
+// away from the near one, then half about the near end, each point truncated and kept within the coordinate limit.
 MapObject plainStadium(Point32 p0, Point32 p1, double dx, double dy, int pointsPerTurn) {
   using std::numbers::pi;
   const int m = (pointsPerTurn + 1) / 2;
@@ -47,8 +47,8 @@ MapObject plainStadium(Point32 p0, Point32 p1, double dx, double dy, int pointsP
     const double a0 = r.y > c.y || (r.y == c.y && r.x < c.x) ? a - pi : a;
     for (int i = 0; i <= m; ++i) {
       const double angle = a0 + i * (pi / m);
-      ring.push_back(
-          {std::int32_t(std::trunc(std::cos(angle) * dx + c.x)), std::int32_t(std::trunc(std::sin(angle) * dy + c.y))});
+      const auto coordinate = [](double at) { return std::int32_t(std::clamp(at, -1e9, 1e9)); };
+      ring.push_back({coordinate(std::cos(angle) * dx + c.x), coordinate(std::sin(angle) * dy + c.y)});
     }
   }
   return region({ring});
@@ -87,6 +87,16 @@ TEST(Buffer, IsTheUnionOfTheSegmentsStadiums) {
       {{{0, 0}, {10'000, 0}, {1000, 900}}, 1500, 1500, 16},                 // a sharp turn
       {{{0, 0}, {10'000, 0}, {1000, 900}}, 1500, 400, 24},                  // the same with an ellipse
       {{{0, 0}, {8000, 1000}, {8500, 9000}, {-300, 200}}, 2500, 2500, 32},  // turns that overlap
+      {{{-999'994'442, 999'971'777},
+        {-1'000'000'000, 999'853'754},
+        {-999'999'769, 999'854'067},
+        {-999'900'000, 999'800'000}},
+       300,
+       20'000,
+       5},                                                   // at the edge of the coordinates, where points are clamped
+      {{{0, 0}, {-431, 256}, {-488, 285}}, 20'000, 300, 9},  // a half sticks out of the turn's outline
+      // At the edge of the coordinates, where the halves are cut off.
+      {{{999'999'241, -999'936'396}, {999'984'765, -999'939'182}, {1'000'000'000, -999'889'671}}, 11'091, 3293, 58},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(::testing::PrintToString(test.line));
@@ -148,13 +158,35 @@ double distanceToRings(const std::vector<Path>& rings, Point32 point) {
   return least;
 }
 
-// Where many stadiums cross, the union is taken in parts, and a crossing may be rounded from segments that an earlier
-// rounding moved. The outlines then differ by a few units, and most vertices are the same.
+// A winding line with steps of about `step`: its turns are mostly gentle.
+Path river(std::mt19937& random, int points, double step) {
+  Path path;
+  PointD at{};
+  for (int i = 0; i < points; ++i) {
+    path.push_back(rect_PointDTo32(at));
+    const double heading = 1.9 * std::sin(i / 9.0) + static_cast<double>(random() % 1000) / 1000 - 0.5;
+    at = {at.x + step * std::cos(heading), at.y + step * std::sin(heading)};
+  }
+  return path;
+}
+
+// The outline of a line's buffer crosses where the stadiums' halves cross and may be rounded from segments that an
+// earlier rounding moved. The outlines then differ by a few units, and most vertices are the same.
 TEST(Buffer, LongLinesAreTheUnionOfTheirStadiums) {
   constexpr double kRounding = 3;
   std::mt19937 random(3);
-  for (const auto& [points, dx, dy, pointsPerTurn] : {std::tuple{40, 3000, 2000, 16}, std::tuple{400, 900, 900, 32}}) {
-    const Path line = wander(random, points);
+  struct Case {
+    Path line;
+    int dx, dy, pointsPerTurn;
+  };
+  const Case cases[] = {
+      {wander(random, 40), 3000, 2000, 16},        // short steps and sharp turns
+      {wander(random, 400), 900, 900, 32},         //
+      {river(random, 300, 5000), 2000, 2000, 32},  // steps longer than the ellipse
+      {river(random, 300, 1000), 1500, 600, 24},   // and shorter, with an ellipse
+      {river(random, 300, 10'000), 15'000, 15'000, 32},
+  };
+  for (const auto& [line, dx, dy, pointsPerTurn] : cases) {
     const auto buffer = pathsOf(buf_BufferObject(polyline({line}), dx, dy, pointsPerTurn, BufferWay::Outward).value());
     const auto expected = pathsOf(plainBufferAtOnce(line, dx, dy, pointsPerTurn));
     ASSERT_EQ(buffer.size(), expected.size());
