@@ -524,7 +524,7 @@ class Runs {
 
   void add(Point32 from, Point32 to) { segments_.push_back({from, to}); }
 
-  // Adds each run's outline, and the halves that stick out of them, to `rings`.
+  // Adds each run's outline to `rings`.
   void finish(std::vector<Path>& rings) {
     if (segments_.empty()) return;
     const std::size_t count = segments_.size(), half = shape_.turns.size();
