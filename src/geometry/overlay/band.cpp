@@ -96,6 +96,10 @@ std::optional<std::vector<Path>> unitePlainly(Lines lines, const SweptEllipse& e
 // much; smaller ellipses have their stadiums united as they are.
 constexpr double kLeastBend = 16;
 
+// A half of fewer points is a bare diameter through the vertex, with no arc on the outside of a turn for an outline to
+// go round.
+constexpr std::size_t kLeastHalfPoints = 3;
+
 // Whether points of the halves about the lines are clamped to the coordinate limit, which bends the halves out of
 // the shape that the outlines of runs rely on.
 bool meetsTheLimit(Lines lines, const SweptEllipse& ellipse) {
@@ -614,7 +618,8 @@ std::optional<std::vector<Path>> bandAround(Lines lines, const SweptEllipse& ell
   const int halfTurn = (ellipse.pointsPerTurn + 1) / 2;
   const double step = pi / halfTurn;
   const std::size_t half = static_cast<std::size_t>(halfTurn) + 1;
-  if (std::min(ellipse.dx, ellipse.dy) * step * step < kLeastBend || meetsTheLimit(lines, ellipse)) {
+  if (half < kLeastHalfPoints || std::min(ellipse.dx, ellipse.dy) * step * step < kLeastBend ||
+      meetsTheLimit(lines, ellipse)) {
     return unitePlainly(lines, ellipse);
   }
 

@@ -185,6 +185,7 @@ TEST(Buffer, LongLinesAreTheUnionOfTheirStadiums) {
       {river(random, 300, 5000), 2000, 2000, 32},  // steps longer than the ellipse
       {river(random, 300, 1000), 1500, 600, 24},   // and shorter, with an ellipse
       {river(random, 300, 10'000), 15'000, 15'000, 32},
+      {{{0, 0}, {27, 148}, {37, 148}, {45, 198}}, 183, 102, 2},  // halves of two points: each stadium is its strip
   };
   for (const auto& [line, dx, dy, pointsPerTurn] : cases) {
     const auto buffer = pathsOf(buf_BufferObject(polyline({line}), dx, dy, pointsPerTurn, BufferWay::Outward).value());
