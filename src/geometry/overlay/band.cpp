@@ -119,10 +119,6 @@ double stadiumStart(Point32 from, Point32 to, const SweptEllipse& ellipse) {
   return from.y == to.y ? pi / 2 : std::atan(across / down);
 }
 
-double crossD(PointD a, PointD b) { return a.x * b.y - a.y * b.x; }
-
-PointD toD(Point32 point) { return {double(point.x), double(point.y)}; }
-
 // What the halves of one band's stadiums share: their shape, and the turns that take a half's first point to the
 // others in the space where the ellipse is a circle.
 struct HalfShape {
@@ -232,8 +228,8 @@ struct Joint {
 // Where the segment from p to q meets the line through `centre` and `towards`.
 PointD onRay(Point32 centre, Point32 towards, Point32 p, Point32 q) {
   const PointD ray = rect_VecDiff32(towards, centre);
-  const double atP = crossD(ray, rect_VecDiff32(p, centre));
-  const double atQ = crossD(ray, rect_VecDiff32(q, centre));
+  const double atP = rect_Cross(ray, rect_VecDiff32(p, centre));
+  const double atQ = rect_Cross(ray, rect_VecDiff32(q, centre));
   const double t = atP == atQ ? 0 : atP / (atP - atQ);
   return {p.x + t * (double(q.x) - p.x), p.y + t * (double(q.y) - p.y)};
 }
@@ -326,7 +322,7 @@ class JointBuilder {
     sides.push_back(before_.leftEnd());
     joint.leftEnd = sides.size();
     for (const Half* half : {&before_.front, &after_.back}) {
-      if (!restCovered(*half, toD((*half)[0]), 0, half->size() - 1)) {
+      if (!restCovered(*half, rect_Point32ToD((*half)[0]), 0, half->size() - 1)) {
         sides.resize(joint.rightBegin);
         return {};
       }
@@ -385,11 +381,11 @@ class JointBuilder {
 
   // A worked-out point, from the vertex in circle space.
   PointD worked(PointD point) const { return shape_.inCircle({point.x - vertex_.x, point.y - vertex_.y}); }
-  PointD worked(Point32 point) const { return worked(toD(point)); }
+  PointD worked(Point32 point) const { return worked(rect_Point32ToD(point)); }
 
   // Where a point lies along a strip, and across it.
   static PointD inFrame(const Strip& strip, PointD point) {
-    return {rect_Dot(strip.along, point), crossD(strip.along, point)};
+    return {rect_Dot(strip.along, point), rect_Cross(strip.along, point)};
   }
 
   bool inStrip(std::size_t k, PointD point, double slack) const {
