@@ -81,8 +81,8 @@ static uint32_t freeColour(ZephMap map, ZephLayer layer, ZephFeature* region) {
 }
 
 /* Adds the regions in a file whose lines hold an id, a name and a shape. Without a `fill`, neighbours differ. The files
- * are made for maps centred on Greenwich; for another `centre` their longitudes are moved into that map's half-world.
- */
+ * are made for maps centred on Greenwich; for another `centre` their longitudes are moved into that map's half-world,
+ * and the pieces that meet there joined. */
 static void addRegions(ZephMap map, ZephLayer layer, const char* fileName, uint32_t fill, double centre) {
   static char line[1 << 18];
   FILE* file = fopen(pathOf(dataFolder, fileName), "r");
@@ -97,6 +97,7 @@ static void addRegions(ZephMap map, ZephLayer layer, const char* fileName, uint3
     if (centre != 0) moveIntoHalfWorld(&shape, centre);
 
     ZephFeature region = makeFeature(map, ZEPH_FEATURE_REGION, &shape, name);
+    if (centre != 0) joinPieces(map, &region);
     region.pen = pen(5, BORDER);
     region.brush = brush(fill ? fill : freeColour(map, layer, &region));
     addFeature(map, layer, region);

@@ -130,3 +130,14 @@ void moveIntoHalfWorld(Shape* shape, double centre) {
   }
   memcpy(shape, &moved, sizeof moved);
 }
+
+void joinPieces(ZephMap map, ZephFeature* region) {
+  if (region->shape.poly.sectionCount < 2) return;
+  /* Shown in docs/coordinate-systems.md. */
+  ZephFeature joined = *region; /* the union comes in the region's system, and keeps its styles */
+  check(CVCombineObjects(map, ZEPH_OVERLAY_UNION, region, region, &joined), map);
+  joined.keyValue = region->keyValue; /* a result comes without a key */
+  CVMemFree(&region->block);
+  *region = joined;
+  /* End of what docs/coordinate-systems.md shows. */
+}

@@ -9,4 +9,9 @@
  * meridian. */
 void moveIntoHalfWorld(Shape* shape, double centre);
 
+/* Joins the pieces of a region that meet along a stretch of their borders, as those of a ring that its file cut at 180
+ * degrees do on a map centred on the Pacific, so that its border pen draws no line between them. The region gets a
+ * new block, and its old one is freed. */
+void joinPieces(ZephMap map, ZephFeature* region);
+
 #endif

@@ -98,6 +98,28 @@ static void openCopy(void) {
   CVCloseTable(alias);
 }
 
+/* Binds the numbers to the table that makeWorld stored, as a host does that opens it again in a later run: the table's
+ * definition and its index of names make its geotable. */
+static void bindToStored(void) {
+  ZephMap map = CVCreateMap(MAP_WIDTH, MAP_HEIGHT);
+  /* Shown in docs/binding.md. */
+  char alias[ZEPH_GEO_ALIAS_SIZE] = ""; /* left as it is when the table is open already */
+  ZephGeoDict geodict = CVgeodict_New();
+  ZephGeoTable world = CVgeodict_GetGeoTableIDFromName(geodict, pathOf("world.TAB"), alias);
+  check(world != NULL, NULL);
+
+  CVSetDataSourceCallbacks(map, giveText, giveNumber, NULL, NULL);
+  check(CVAddDynamicColumn(map, BOUND_PEOPLE, NAME, 0, "people", ZEPH_COMBINE_SUM, 0), map);
+  check(CVBindLayer(map, world, NULL, NULL, NAME, 0, NULL, 0, 0, NULL, ZEPH_BIND_MATCH), map);
+  printf("reopened: %s has %d columns\n", alias, columnCount(alias));
+
+  CVgeotable_Free(world); /* the host's copy; the geodictionary frees its own */
+  CVgeodict_Free(geodict);
+  CVDestroyMap(map);                 /* with its dynamic column */
+  if (alias[0]) CVCloseTable(alias); /* the use that the lookup opened */
+  /* End of what docs/binding.md shows. */
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: %s DATA_FOLDER OUTPUT_FOLDER\n", argv[0]);
@@ -115,5 +137,6 @@ int main(int argc, char** argv) {
   CVDestroyMap(map); /* its layers held the table, which now closes */
   CVCloseTable("world_copy");
   openCopy();
+  bindToStored();
   return EXIT_SUCCESS;
 }

@@ -35,8 +35,9 @@ typedef struct ZephLegendInfo {
   char caption[ZEPH_LEGEND_CAPTION_SIZE];
 } ZephLegendInfo;
 
-/* Fills in the default legend. Its numbers are in the map's number format, or in its currency format. A chart's
- * subtitle is the one it was last drawn with, empty at first. */
+/* Fills in the default legend. Its numbers are in the map's number format, or in its currency format. The title is the
+ * name of the base layer's table, and the subtitle "by" and the name that the host gave the theme's bound column, but
+ * a chart's subtitle is the one it was last drawn with, empty at first. */
 ZEPH_API ZephBool CVGetLegendInfo(ZephMap map, ZephLayer theme, ZephBool currency, ZephBool compact,
                                   ZephLegendInfo* info);
 

@@ -34,7 +34,8 @@ ZEPH_API ZephBool CVSelectWithinRect(ZephMap map, int16_t x1, int16_t y1, int16_
 ZEPH_API ZephBool CVSelectWithinRadius(ZephMap map, int32_t x, int32_t y, int32_t rimX, int32_t rimY, ZephBool add,
                                        int16_t mode);
 
-/* A circle in the window whose radius is `distance` on the ground, measured along x. */
+/* A circle in the window whose radius is `distance` on the ground, measured from the point along x: on the sphere of
+ * 6370997 m, or in the units of a plane display system. */
 ZEPH_API ZephBool CVSelectWithinDistance(ZephMap map, int32_t x, int32_t y, double distance, int16_t unit,
                                          int16_t mode);
 
@@ -124,7 +125,10 @@ ZEPH_API ZephRowList CVLayerSearchAtPoint(ZephMap map, ZephLayer layer, double x
 /* How a feature must lie to a shape. */
 enum { ZEPH_SEARCH_CENTRE_WITHIN = 0, ZEPH_SEARCH_INTERSECTS = 1, ZEPH_SEARCH_WITHIN = 2 };
 
-/* These two take numeric coordinates. */
+/* These two take numeric coordinates. The shape of a distance is an ellipse in the coordinates that the table stores,
+ * whose half-axes reach `distance` due east and due north of the point: on the sphere of 6370997 m, the eastern one
+ * along the parallel, or in the units of a plane system. On the earth it is no great circle, and far from the equator
+ * it strays from one: at 60 degrees of latitude 1000 km reach from 94% to 104.5% of that along the great circles. */
 ZEPH_API ZephRowList CVLayerSearchWithinDistance(ZephMap map, ZephLayer layer, double x, double y, double distance,
                                                  int16_t unit, int16_t type);
 ZEPH_API ZephRowList CVLayerSearchWithinRect(ZephMap map, ZephLayer layer, double x1, double y1, double x2, double y2,

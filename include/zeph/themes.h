@@ -20,7 +20,11 @@ enum {
 
 enum { ZEPH_MAX_RANGES = 16, ZEPH_MAX_CHART_ITEMS = 20, ZEPH_MAX_THEME_VALUES = 230, ZEPH_THEME_VALUE_SIZE = 68 };
 
-/* ---- Ranges. A date counts as the number of days since 1 March of year 0. */
+/* ---- Ranges. A date counts as the number of days since 1 March of year 0. The first range starts at the smallest
+ * value rounded down to a step, the power of ten that leaves the span of the values three digits (for dates a day),
+ * and the last ends at the largest rounded up. Equal counts keep values of the data as the bounds between, and keep
+ * together the rows that round alike, so their counts can be far from equal; the other methods round those bounds to
+ * the step too. */
 
 enum {
   ZEPH_RANGES_CUSTOM = 0, /* the host gives the bounds */
