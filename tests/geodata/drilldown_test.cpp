@@ -228,6 +228,74 @@ TEST_F(Drilldown, AfterAResetTheRowsShowTheirOwnLabelsAndValues) {
   EXPECT_EQ(valueOfRow1(), "alpha");
 }
 
+// Through the exports, as a host that shows the table in a second map and reads its rows by number.
+class DrilldownInTwoMaps : public Drilldown {
+ protected:
+  ~DrilldownInTwoMaps() override { CVDestroyMap(second); }
+
+  static std::vector<std::int32_t> rowsOf(ZephMap map, ZephLayer shown) {
+    ZephRowList list = CVLayerSearchAll(map, shown);
+    std::vector<std::int32_t> ids = rows_Ids(list);
+    CVMemFree(&list);
+    return ids;
+  }
+
+  std::uint32_t rowCount() const {
+    ZephTableInfo info{};
+    EXPECT_TRUE(CVGetTableInfo("drill", ZEPH_TABLE_INFO_ROW_COUNT, &info)) << err_GetText();
+    return info.rowCount;
+  }
+
+  ZephMap second = CVCreateMap(200, 100);
+};
+
+TEST_F(DrilldownInTwoMaps, TheInitialLevelGoesOnlyIntoAnEmptyTable) {
+  ZephDrillContext context = modify("County");
+  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "", "C1"));
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "K1"));
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "K2"));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+
+  ZephLayer shown = nullptr;
+  ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0)) << err_GetText();
+  EXPECT_THAT(rows(), ElementsAre("K1|County|Alpha", "K2|County|Beta"));
+  EXPECT_THAT(rowsOf(second, shown), ElementsAre(2, 3));
+  EXPECT_THAT(rowsOf(drawn, layer->handle), ElementsAre(2, 3));
+
+  // Emptied by the host, the table shows the initial level again in the next map.
+  context = modify(nullptr);
+  EXPECT_TRUE(CVDrilldownReset("", &context));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0));
+  EXPECT_THAT(rows(), ElementsAre("C1|Country|Land"));
+}
+
+TEST_F(DrilldownInTwoMaps, TheRowCountCoversEveryRow) {
+  ZephDrillContext context = modify("State");
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "S1"));
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "S2"));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  context = modify("County");
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "K1"));
+  EXPECT_TRUE(CVDrillDownAddFeature(context, "K2"));
+  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "Country", "C1"));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+
+  ZephLayer shown = nullptr;
+  ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0));
+  EXPECT_THAT(rowsOf(second, shown), ElementsAre(2, 3, 4, 5));
+  EXPECT_EQ(rowCount(), 5u) << "rows 2 to 5 lie within it";
+
+  context = modify(nullptr);
+  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "", "K2"));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  EXPECT_EQ(rowCount(), 5u) << "as a deleted row does";
+  context = modify(nullptr);
+  EXPECT_TRUE(CVDrilldownReset("State", &context));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  EXPECT_EQ(rowCount(), 2u);
+}
+
 TEST_F(Drilldown, AnIdColumnWithoutAnIndexIsNamed) {
   drill_FindLevel(*table, "State")->featureIdColumn = 2;
   ZephDrillContext context = modify("State");
