@@ -61,7 +61,7 @@ typedef struct ZephFindInfo {
   uint16_t fuzzy;               /* accept a name spelt nearly alike (a score of 85 of 100); 0 by default */
   uint16_t nearMatch;           /* a house number in no range gives the nearest segment; set from the request */
   uint16_t singleCandidate;     /* a lone candidate that no region confirms is taken; set from the request */
-  uint16_t abbreviationsLoaded; /* the abbreviation file was read */
+  uint16_t abbreviationsLoaded; /* the abbreviation file was read, even one that holds no entry */
   uint16_t abbreviationUsed;    /* the text was found only after rewriting */
   uint16_t streetRange;         /* the table has house-number ranges */
   uint16_t reserved[3];
