@@ -122,7 +122,8 @@ ZEPH_API ZephBool CVGetFeatureInfoAtPoint(ZephMap map, int16_t x, int16_t y, Zep
 /* A level of a drilldown table. It lives as long as its drilldown table is open. */
 typedef struct ZephDrillLevelOpaque* ZephDrillLevel;
 
-/* The work begun on a drilldown table, between a Begin and its End. */
+/* The work begun on a drilldown table, between a Begin and its End. A function given a null context, one that has
+ * ended or one that did not come from this library, fails with a message. */
 typedef struct ZephDrillContextOpaque* ZephDrillContext;
 
 /* Locks the layer's drilldown table and, named by `levelId`, one of its level tables, and gives them with the level.

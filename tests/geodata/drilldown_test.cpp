@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "display/labels/label_edits.h"
@@ -7,6 +9,7 @@
 #include "frame/errors.h"
 #include "geodata/drilldown/drilldown.h"
 #include "messages/geodata.h"
+#include "messages/runtime.h"
 #include "places.h"
 #include "support/maps.h"
 #include "tables/cursors/row_cursor.h"
@@ -304,6 +307,35 @@ TEST_F(Drilldown, AnIdColumnWithoutAnIndexIsNamed) {
   EXPECT_TRUE(err_Holds(msg::IdColumnNotIndexed));
   EXPECT_NE(err_GetText().find("name"), std::string::npos) << err_GetText();
   EXPECT_TRUE(CVEndDrilldownModify(&context));
+}
+
+// A null context is refused as one that has ended is, with a message, and changes nothing.
+TEST_F(Drilldown, ANullOrEndedContextFailsWithAMessage) {
+  ZephDrillContext ended = modify("State");
+  const ZephDrillContext stale = ended;
+  ASSERT_TRUE(CVEndDrilldownModify(&ended));
+  for (const ZephDrillContext given : {static_cast<ZephDrillContext>(nullptr), stale}) {
+    ZephRowList list = nullptr;
+    const std::function<bool()> calls[] = {
+        [&] { return CVDrillDownAddFeature(given, "S1"); },
+        [&] { return CVDrillDownRemoveFeature(given, "", "C1"); },
+        [&] { return CVGetDrilldownFeatureByID(given, "Country", "C1", &list); },
+        [copy = given]() mutable { return CVDrilldownReset("State", &copy); },
+        [copy = given]() mutable { return CVEndDrilldownModify(&copy); },
+        [copy = given]() mutable { return CVEndDrilldownSearch(&copy); }};
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+      err_Clear();
+      EXPECT_FALSE(calls[i]()) << i;
+      EXPECT_EQ(err_GetText(), "The drilldown context handle is not valid: it is null, was freed or did not come from "
+                               "this library. ")
+          << i;
+    }
+    EXPECT_FALSE(list);
+  }
+  err_Clear();
+  EXPECT_FALSE(CVDrilldownReset("State", nullptr));
+  EXPECT_TRUE(err_Holds(msg::InvalidArgument));
+  EXPECT_THAT(rows(), ElementsAre("C1|Country|Land"));
 }
 
 TEST_F(Drilldown, FindsFeaturesById) {
