@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "display/labels/label_edits.h"
 #include "display/labels/label_manager.h"
@@ -316,18 +316,18 @@ TEST_F(Drilldown, ANullOrEndedContextFailsWithAMessage) {
   ASSERT_TRUE(CVEndDrilldownModify(&ended));
   for (const ZephDrillContext given : {static_cast<ZephDrillContext>(nullptr), stale}) {
     ZephRowList list = nullptr;
-    const std::function<bool()> calls[] = {
-        [&] { return CVDrillDownAddFeature(given, "S1"); },
-        [&] { return CVDrillDownRemoveFeature(given, "", "C1"); },
-        [&] { return CVGetDrilldownFeatureByID(given, "Country", "C1", &list); },
-        [copy = given]() mutable { return CVDrilldownReset("State", &copy); },
-        [copy = given]() mutable { return CVEndDrilldownModify(&copy); },
-        [copy = given]() mutable { return CVEndDrilldownSearch(&copy); }};
+    const std::function<bool()> calls[] = {[&] { return CVDrillDownAddFeature(given, "S1"); },
+                                           [&] { return CVDrillDownRemoveFeature(given, "", "C1"); },
+                                           [&] { return CVGetDrilldownFeatureByID(given, "Country", "C1", &list); },
+                                           [copy = given]() mutable { return CVDrilldownReset("State", &copy); },
+                                           [copy = given]() mutable { return CVEndDrilldownModify(&copy); },
+                                           [copy = given]() mutable { return CVEndDrilldownSearch(&copy); }};
     for (std::size_t i = 0; i < std::size(calls); ++i) {
       err_Clear();
       EXPECT_FALSE(calls[i]()) << i;
-      EXPECT_EQ(err_GetText(), "The drilldown context handle is not valid: it is null, was freed or did not come from "
-                               "this library. ")
+      EXPECT_EQ(err_GetText(),
+                "The drilldown context handle is not valid: it is null, was freed or did not come from "
+                "this library. ")
           << i;
     }
     EXPECT_FALSE(list);

@@ -114,7 +114,8 @@ TEST_F(Geodict, DamageKeepsTheEarlierEntries) {
 
 TEST_F(Geodict, ALoadThatFailsNamesTheFileUnlessItsGeotablesAreDamaged) {
   const std::string path = folder / "geo.dct";
-  const std::string wrongKind = "The file " + path + " is not a geoset or geodictionary of the version that this "
+  const std::string wrongKind = "The file " + path +
+                                " is not a geoset or geodictionary of the version that this "
                                 "library reads. ";
   const std::pair<std::optional<std::string>, std::string> cases[] = {
       {std::nullopt, "The file geo.dct or its folder was not found, or the disk is full. "},
