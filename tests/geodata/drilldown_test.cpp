@@ -243,6 +243,16 @@ class DrilldownInTwoMaps : public Drilldown {
     return ids;
   }
 
+  // Takes a feature of any level out, unless it is empty, and copies others in from the level.
+  void change(const char* levelId, const char* removed, std::initializer_list<const char*> added) {
+    ZephDrillContext context = modify(levelId);
+    if (*removed) {
+      EXPECT_TRUE(CVDrillDownRemoveFeature(context, "", removed)) << removed;
+    }
+    for (const char* id : added) EXPECT_TRUE(CVDrillDownAddFeature(context, id)) << id;
+    EXPECT_TRUE(CVEndDrilldownModify(&context));
+  }
+
   std::uint32_t rowCount() const {
     ZephTableInfo info{};
     EXPECT_TRUE(CVGetTableInfo("drill", ZEPH_TABLE_INFO_ROW_COUNT, &info)) << err_GetText();
@@ -253,11 +263,7 @@ class DrilldownInTwoMaps : public Drilldown {
 };
 
 TEST_F(DrilldownInTwoMaps, TheInitialLevelGoesOnlyIntoAnEmptyTable) {
-  ZephDrillContext context = modify("County");
-  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "", "C1"));
-  EXPECT_TRUE(CVDrillDownAddFeature(context, "K1"));
-  EXPECT_TRUE(CVDrillDownAddFeature(context, "K2"));
-  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  change("County", "C1", {"K1", "K2"});
 
   ZephLayer shown = nullptr;
   ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0)) << err_GetText();
@@ -266,7 +272,7 @@ TEST_F(DrilldownInTwoMaps, TheInitialLevelGoesOnlyIntoAnEmptyTable) {
   EXPECT_THAT(rowsOf(drawn, layer->handle), ElementsAre(2, 3));
 
   // Emptied by the host, the table shows the initial level again in the next map.
-  context = modify(nullptr);
+  ZephDrillContext context = modify(nullptr);
   EXPECT_TRUE(CVDrilldownReset("", &context));
   EXPECT_TRUE(CVEndDrilldownModify(&context));
   ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0));
@@ -274,26 +280,17 @@ TEST_F(DrilldownInTwoMaps, TheInitialLevelGoesOnlyIntoAnEmptyTable) {
 }
 
 TEST_F(DrilldownInTwoMaps, TheRowCountCoversEveryRow) {
-  ZephDrillContext context = modify("State");
-  EXPECT_TRUE(CVDrillDownAddFeature(context, "S1"));
-  EXPECT_TRUE(CVDrillDownAddFeature(context, "S2"));
-  EXPECT_TRUE(CVEndDrilldownModify(&context));
-  context = modify("County");
-  EXPECT_TRUE(CVDrillDownAddFeature(context, "K1"));
-  EXPECT_TRUE(CVDrillDownAddFeature(context, "K2"));
-  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "Country", "C1"));
-  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  change("State", "", {"S1", "S2"});
+  change("County", "C1", {"K1", "K2"});
 
   ZephLayer shown = nullptr;
   ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0));
   EXPECT_THAT(rowsOf(second, shown), ElementsAre(2, 3, 4, 5));
   EXPECT_EQ(rowCount(), 5u) << "rows 2 to 5 lie within it";
 
-  context = modify(nullptr);
-  EXPECT_TRUE(CVDrillDownRemoveFeature(context, "", "K2"));
-  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  change(nullptr, "K2", {});
   EXPECT_EQ(rowCount(), 5u) << "as a deleted row does";
-  context = modify(nullptr);
+  ZephDrillContext context = modify(nullptr);
   EXPECT_TRUE(CVDrilldownReset("State", &context));
   EXPECT_TRUE(CVEndDrilldownModify(&context));
   EXPECT_EQ(rowCount(), 2u);
