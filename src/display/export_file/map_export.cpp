@@ -189,7 +189,7 @@ void qtf_WriteExport(MapInstance& map, std::span<Layer* const> layers, const Rec
     if (walk != Walk::On || !qtf_IsExportedLayer(*layer)) continue;
     LayerBlock block(*layer, ++number, boundsOf(*layer));
     walk = gatherLayer(block, *layer, rect);
-    // A cancelled export is no export: the file that the host had stays whole, and none is begun in its place.
+    // A cancelled export is no export: the file that the host had stays whole, and the one begun beside it goes.
     if (walk == Walk::Cancelled) return void(failFirst(msg::ExportCancelled, request->path));
     out.write(block.layerRecord(), msg::ExportLayerNotWritten);
     out.write(block.styleRecords(), msg::ExportStylesNotWritten);
