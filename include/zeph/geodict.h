@@ -101,7 +101,8 @@ ZEPH_API void CVgeodict_Free(ZephGeoDict geodict);
 
 /* Appends the geotables of a file, or none of them. A file that cannot be read, or does not begin as a geodictionary
  * of version 100 (another kind of file, or one cut short within its first 12 bytes), fails with a message that names
- * it, as does a name of more than 255 characters. A file whose geotables are damaged or cut short fails without one. */
+ * it, as does a name of more than 255 characters. A file with a geotable that is damaged, or cut short inside it,
+ * fails without one. */
 ZEPH_API ZephBool CVgeodict_Load(ZephGeoDict geodict, const char* file);
 
 /* The file holds texts of at most 254 characters. A failure leaves the old file as it was. */
