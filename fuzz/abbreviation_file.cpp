@@ -15,11 +15,10 @@ void fuzz(ByteSpan input) {
     lines.emplace_back(rest.substr(0, end));
   }
   lines.emplace_back(rest);
-  const std::optional<AbbreviationTable> table = find_ParseAbbreviations(lines);
-  if (!table) return;
+  const AbbreviationTable table = find_ParseAbbreviations(lines);
   for (std::string text :
        {std::string("12 Main Street Apt 4"), std::string("NORTH EAST AVENUE"), std::string(300, 'A')}) {
-    find_RewriteAbbreviations(*table, text);
+    find_RewriteAbbreviations(table, text);
     fuzzRequire(text.size() <= kMaxFindText, "a rewrite stays within its bound");
   }
 }

@@ -18,10 +18,10 @@ void fuzz(ByteSpan input) {
   std::int64_t number = -1;
   if (find_SplitHouseNumber(split, number)) fuzzRequire(!split.empty() && number >= 0, "a split leaves a name");
 
-  const std::optional<AbbreviationTable> table = find_ParseAbbreviations(std::vector<std::string>{
+  const AbbreviationTable table = find_ParseAbbreviations(std::vector<std::string>{
       "!WORD", "STREET ST", "AVENUE \"AVE\"", "X", "!INSIDE", "A AAAAAAAA", "!CUTWORD", "APT"});
   std::string rewritten(text.substr(0, kMaxFindText));
-  find_RewriteAbbreviations(*table, rewritten);
+  find_RewriteAbbreviations(table, rewritten);
   fuzzRequire(rewritten.size() <= kMaxFindText, "a rewrite stays within its bound");
 }
 

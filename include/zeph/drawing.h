@@ -48,7 +48,13 @@ ZEPH_API ZephPalette CVQueryRasterLibrary(ZephMap map);
  * names, to a file in longitude and latitude. `version` must be 1; the options go into the file's header as they are.
  * A file that is at the path stays until the new one is complete. Fails, and the next drawing draws, when no file can
  * be made at the path (a name too long, a folder that is missing or cannot be written), or else for another version;
- * where there is no file, one is made and removed again to find out. */
+ * where there is no file, one is made and removed again to find out.
+ *
+ * When the map's cancel callback (maps.h) stops that drawing before it begins, nothing is written and the drawing after
+ * it writes the file. When it stops the drawing later, no file is written, a file that was at the path stays as it
+ * was, and the map's store says that the export was cancelled. A write that fails leaves the file at the path as it
+ * was too, with a message that names the path as given here. Only the first failure of an export is told, and only
+ * when the store held no error before. */
 ZEPH_API ZephBool CVInitExportMapToQTF(ZephMap map, const char* path, uint16_t version, uint32_t option1,
                                        uint16_t option2);
 

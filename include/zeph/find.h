@@ -61,7 +61,7 @@ typedef struct ZephFindInfo {
   uint16_t fuzzy;               /* accept a name spelt nearly alike (a score of 85 of 100); 0 by default */
   uint16_t nearMatch;           /* a house number in no range gives the nearest segment; set from the request */
   uint16_t singleCandidate;     /* a lone candidate that no region confirms is taken; set from the request */
-  uint16_t abbreviationsLoaded; /* the abbreviation file was read */
+  uint16_t abbreviationsLoaded; /* the abbreviation file was read, even one that holds no entry */
   uint16_t abbreviationUsed;    /* the text was found only after rewriting */
   uint16_t streetRange;         /* the table has house-number ranges */
   uint16_t reserved[3];
@@ -122,7 +122,8 @@ ZEPH_API ZephBool CVGetFeatureInfoAtPoint(ZephMap map, int16_t x, int16_t y, Zep
 /* A level of a drilldown table. It lives as long as its drilldown table is open. */
 typedef struct ZephDrillLevelOpaque* ZephDrillLevel;
 
-/* The work begun on a drilldown table, between a Begin and its End. */
+/* The work begun on a drilldown table, between a Begin and its End. A function given a null context, one that has
+ * ended or one that did not come from this library, fails with a message. */
 typedef struct ZephDrillContextOpaque* ZephDrillContext;
 
 /* Locks the layer's drilldown table and, named by `levelId`, one of its level tables, and gives them with the level.

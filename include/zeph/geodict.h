@@ -99,7 +99,10 @@ ZEPH_API ZephGeoDict CVgeodict_New(void);
 /* Frees its geotables too. */
 ZEPH_API void CVgeodict_Free(ZephGeoDict geodict);
 
-/* Appends the geotables of a file, or none of them. A damaged file fails without a message. */
+/* Appends the geotables of a file, or none of them. A file that cannot be read, or does not begin as a geodictionary
+ * of version 100 (another kind of file, or one cut short within its first 12 bytes), fails with a message that names
+ * it, as does a name of more than 255 characters. A file with a geotable that is damaged, or cut short inside it,
+ * fails without one. */
 ZEPH_API ZephBool CVgeodict_Load(ZephGeoDict geodict, const char* file);
 
 /* The file holds texts of at most 254 characters. A failure leaves the old file as it was. */
@@ -116,7 +119,8 @@ ZEPH_API void CVgeodict_RemoveGeoTable(ZephGeoDict geodict, ZephGeoTable geotabl
 ZEPH_API ZephGeoTable CVgeodict_GetGeoTableIDFromNameGeodictOnly(ZephGeoDict geodict, const char* table);
 
 /* The same, but one that is missing is made from the table's searchable columns and added. When the table had to be
- * opened for that, its alias is put in `alias` (ZEPH_GEO_ALIAS_SIZE bytes) for the host to pass to CVCloseTable. */
+ * opened for that, its alias is put in `alias` (ZEPH_GEO_ALIAS_SIZE bytes) for the host to pass to CVCloseTable. An
+ * empty or null `table` fails with a message. */
 ZEPH_API ZephGeoTable CVgeodict_GetGeoTableIDFromName(ZephGeoDict geodict, const char* table, char* alias);
 
 /* 0 for a null geodictionary. */

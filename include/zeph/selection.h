@@ -50,7 +50,8 @@ ZEPH_API ZephBool CVSelectWithinFeature(ZephMap map, ZephFeature* feature, ZephB
 /* The rows are those of the layer's table or, for a seamless layer, of its current member. */
 ZEPH_API ZephBool CVAddListToSelection(ZephMap map, ZephLayer layer, ZephRowList rows, int16_t mode);
 
-/* Adds a row of the layer's own table, unless it is selected already. */
+/* Adds a row of the layer's own table, unless it is selected already. Fails with a message for a row below 1, such as
+ * the -1 of CVGetFeatureIDFromKeyValue (find.h) for a key that no row has, and for a layer without a table. */
 ZEPH_API ZephBool CVAddToSelection(ZephMap map, ZephLayer layer, int32_t row);
 
 /* Returns 0 when the row was not selected. */

@@ -25,9 +25,15 @@ bool give(std::unique_ptr<DrillEditContext> context, ZephDrillContext* out) {
   return true;
 }
 
+// A null context fails as a stale or foreign one does, with a message.
+std::shared_ptr<DrillEditContext> contextOf(ZephDrillContext handle) {
+  if (!handle) return fail(msg::InvalidHandle, "drilldown context");
+  return geo_Handles().drillContexts.find(handle);
+}
+
 bool end(ZephDrillContext* handle) {
   if (!given(handle != nullptr, "context")) return false;
-  const std::shared_ptr<DrillEditContext> context = geo_Handles().drillContexts.find(*handle);
+  const std::shared_ptr<DrillEditContext> context = contextOf(*handle);
   geo_Handles().drillContexts.free(*handle);
   *handle = nullptr;
   return context && drill_End(*context);
@@ -94,14 +100,14 @@ ZephBool CVEndDrilldownSearch(ZephDrillContext* context) {
 
 ZephBool CVDrillDownAddFeature(ZephDrillContext context, const char* featureId) {
   return guarded([&] {
-    const auto found = geo_Handles().drillContexts.find(context);
+    const auto found = contextOf(context);
     return found && drill_AddFeature(*found, textOrEmpty(featureId));
   });
 }
 
 ZephBool CVDrillDownRemoveFeature(ZephDrillContext context, const char* levelId, const char* featureId) {
   return guarded([&] {
-    const auto found = geo_Handles().drillContexts.find(context);
+    const auto found = contextOf(context);
     return found && drill_RemoveFeature(*found, textOrEmpty(levelId), textOrEmpty(featureId));
   });
 }
@@ -109,7 +115,7 @@ ZephBool CVDrillDownRemoveFeature(ZephDrillContext context, const char* levelId,
 ZephBool CVGetDrilldownFeatureByID(ZephDrillContext context, const char* levelId, const char* featureId,
                                    ZephRowList* list) {
   return guarded([&] {
-    const auto found = geo_Handles().drillContexts.find(context);
+    const auto found = contextOf(context);
     return found && given(list != nullptr, "list") &&
            drill_GetFeatureById(*found, textOrEmpty(levelId), textOrEmpty(featureId), *list);
   });
@@ -117,7 +123,8 @@ ZephBool CVGetDrilldownFeatureByID(ZephDrillContext context, const char* levelId
 
 ZephBool CVDrilldownReset(const char* levelId, ZephDrillContext* context) {
   return guarded([&] {
-    const auto found = context ? geo_Handles().drillContexts.find(*context) : nullptr;
+    if (!given(context != nullptr, "context")) return false;
+    const auto found = contextOf(*context);
     return found && drill_Reset(textOrEmpty(levelId), *found);
   });
 }

@@ -172,10 +172,11 @@ ZephGeoTable CVgeodict_GetGeoTableIDFromNameGeodictOnly(ZephGeoDict geodict, con
 }
 
 ZephGeoTable CVgeodict_GetGeoTableIDFromName(ZephGeoDict geodict, const char* table, char* alias) {
-  return guarded(DefaultErrorStore, [&] {
+  return guarded(DefaultErrorStore, [&]() -> ZephGeoTable {
     const auto dict = find(geodict);
+    if (!dict || !given(table && *table, "table name")) return nullptr;
     std::string opened;
-    const GeoTable* geotable = dict ? geodict_FindOrAddGeoTable(*dict, textOrEmpty(table), opened) : nullptr;
+    const GeoTable* geotable = geodict_FindOrAddGeoTable(*dict, table, opened);
     if (!opened.empty()) copyToHost(opened, alias, ZEPH_GEO_ALIAS_SIZE);
     return giveCopy(geotable);
   });

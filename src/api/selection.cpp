@@ -12,6 +12,8 @@
 #include "display/selection/selection.h"
 #include "display/styles/exported_styles.h"
 #include "geodata/geodict/geotable.h"
+#include "messages/features.h"
+#include "tables/registry/registry.h"
 
 using namespace zeph;
 
@@ -111,8 +113,11 @@ ZephBool CVAddListToSelection(ZephMap map, ZephLayer layer, ZephRowList rows, in
 }
 
 ZephBool CVAddToSelection(ZephMap map, ZephLayer layer, int32_t row) {
-  return guardedLayer(map, layer, kSetup, [&](Layer& found) {
-    return found.table && sel_ChangeRows(found.map, *found.table, {row}, SelectionChange::Add);
+  return guardedLayer(map, layer, kSetup, [&](Layer& found) -> bool {
+    if (!found.table) return fail(msg::InvalidArgument, "layer");
+    // Such as the row that a search for a key that no row has gives.
+    if (row < 1) return fail(msg::NoSuchRow, tab_DisplayName(*found.table), std::to_string(row));
+    return sel_ChangeRows(found.map, *found.table, {row}, SelectionChange::Add);
   });
 }
 

@@ -95,6 +95,28 @@ TEST_F(Selection, ModesAddRemoveAndToggle) {
   EXPECT_EQ(selected(), RowIds{});
 }
 
+// A row that is no row, such as the answer to a key that no feature has, and a layer that has no rows, are refused.
+TEST_F(Selection, AddingWhatIsNoRowFailsWithAMessage) {
+  std::int32_t missing = 0;
+  ASSERT_TRUE(CVGetFeatureIDFromKeyValue(marks, "Nowhere", &missing));
+  ZephLayer drawnByHost = nullptr;
+  ASSERT_TRUE(CVAddUserDrawLayer(map, nullptr, &drawnByHost));
+  const std::tuple<ZephLayer, std::int32_t, std::string> cases[] = {
+      {marks, missing, "The table marks has no row -1. "},
+      {marks, 0, "The table marks has no row 0. "},
+      {areas, INT32_MIN, "The table areas has no row -2147483648. "},
+      {drawnByHost, 1, "The layer given is missing or not valid. "}};
+  for (const auto& [layer, row, told] : cases) {
+    EXPECT_FALSE(CVAddToSelection(map, layer, row)) << row;
+    EXPECT_EQ(map.takeErrors(), told);
+  }
+  EXPECT_EQ(selected(), RowIds{});
+  EXPECT_TRUE(CVAddToSelection(map, marks, 2));
+  EXPECT_TRUE(CVAddToSelection(map, marks, 2));
+  EXPECT_EQ(map.takeErrors(), "");
+  EXPECT_EQ(selected(), RowIds{12});
+}
+
 TEST_F(Selection, ShapesTakeTheCentroidsWithinThem) {
   const auto [x, y] = map.toWindow({-9, 0});
   EXPECT_TRUE(CVSelectWithinRadius(map, x, y, x + 36, y + 48, 0, ZEPH_SELECT_NEW));

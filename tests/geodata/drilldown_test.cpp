@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "display/labels/label_edits.h"
 #include "display/labels/label_manager.h"
 #include "display/map/map_instance.h"
 #include "frame/errors.h"
 #include "geodata/drilldown/drilldown.h"
 #include "messages/geodata.h"
+#include "messages/runtime.h"
 #include "places.h"
 #include "support/maps.h"
 #include "tables/cursors/row_cursor.h"
@@ -228,6 +231,71 @@ TEST_F(Drilldown, AfterAResetTheRowsShowTheirOwnLabelsAndValues) {
   EXPECT_EQ(valueOfRow1(), "alpha");
 }
 
+// Through the exports, as a host that shows the table in a second map and reads its rows by number.
+class DrilldownInTwoMaps : public Drilldown {
+ protected:
+  ~DrilldownInTwoMaps() override { CVDestroyMap(second); }
+
+  static std::vector<std::int32_t> rowsOf(ZephMap map, ZephLayer shown) {
+    ZephRowList list = CVLayerSearchAll(map, shown);
+    std::vector<std::int32_t> ids = rows_Ids(list);
+    CVMemFree(&list);
+    return ids;
+  }
+
+  // Takes a feature of any level out, unless it is empty, and copies others in from the level.
+  void change(const char* levelId, const char* removed, std::initializer_list<const char*> added) {
+    ZephDrillContext context = modify(levelId);
+    if (*removed) {
+      EXPECT_TRUE(CVDrillDownRemoveFeature(context, "", removed)) << removed;
+    }
+    for (const char* id : added) EXPECT_TRUE(CVDrillDownAddFeature(context, id)) << id;
+    EXPECT_TRUE(CVEndDrilldownModify(&context));
+  }
+
+  std::uint32_t rowCount() const {
+    ZephTableInfo info{};
+    EXPECT_TRUE(CVGetTableInfo("drill", ZEPH_TABLE_INFO_ROW_COUNT, &info)) << err_GetText();
+    return info.rowCount;
+  }
+
+  ZephMap second = CVCreateMap(200, 100);
+};
+
+TEST_F(DrilldownInTwoMaps, TheInitialLevelGoesOnlyIntoAnEmptyTable) {
+  change("County", "C1", {"K1", "K2"});
+
+  ZephLayer shown = nullptr;
+  ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0)) << err_GetText();
+  EXPECT_THAT(rows(), ElementsAre("K1|County|Alpha", "K2|County|Beta"));
+  EXPECT_THAT(rowsOf(second, shown), ElementsAre(2, 3));
+  EXPECT_THAT(rowsOf(drawn, layer->handle), ElementsAre(2, 3));
+
+  // Emptied by the host, the table shows the initial level again in the next map.
+  ZephDrillContext context = modify(nullptr);
+  EXPECT_TRUE(CVDrilldownReset("", &context));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0));
+  EXPECT_THAT(rows(), ElementsAre("C1|Country|Land"));
+}
+
+TEST_F(DrilldownInTwoMaps, TheRowCountCoversEveryRow) {
+  change("State", "", {"S1", "S2"});
+  change("County", "C1", {"K1", "K2"});
+
+  ZephLayer shown = nullptr;
+  ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0));
+  EXPECT_THAT(rowsOf(second, shown), ElementsAre(2, 3, 4, 5));
+  EXPECT_EQ(rowCount(), 5u) << "rows 2 to 5 lie within it";
+
+  change(nullptr, "K2", {});
+  EXPECT_EQ(rowCount(), 5u) << "as a deleted row does";
+  ZephDrillContext context = modify(nullptr);
+  EXPECT_TRUE(CVDrilldownReset("State", &context));
+  EXPECT_TRUE(CVEndDrilldownModify(&context));
+  EXPECT_EQ(rowCount(), 2u);
+}
+
 TEST_F(Drilldown, AnIdColumnWithoutAnIndexIsNamed) {
   drill_FindLevel(*table, "State")->featureIdColumn = 2;
   ZephDrillContext context = modify("State");
@@ -236,6 +304,35 @@ TEST_F(Drilldown, AnIdColumnWithoutAnIndexIsNamed) {
   EXPECT_TRUE(err_Holds(msg::IdColumnNotIndexed));
   EXPECT_NE(err_GetText().find("name"), std::string::npos) << err_GetText();
   EXPECT_TRUE(CVEndDrilldownModify(&context));
+}
+
+// A null context is refused as one that has ended is, with a message, and changes nothing.
+TEST_F(Drilldown, ANullOrEndedContextFailsWithAMessage) {
+  ZephDrillContext ended = modify("State");
+  const ZephDrillContext stale = ended;
+  ASSERT_TRUE(CVEndDrilldownModify(&ended));
+  for (const ZephDrillContext given : {static_cast<ZephDrillContext>(nullptr), stale}) {
+    ZephRowList list = nullptr;
+    const std::function<bool()> calls[] = {[&] { return CVDrillDownAddFeature(given, "S1"); },
+                                           [&] { return CVDrillDownRemoveFeature(given, "", "C1"); },
+                                           [&] { return CVGetDrilldownFeatureByID(given, "Country", "C1", &list); },
+                                           [copy = given]() mutable { return CVDrilldownReset("State", &copy); },
+                                           [copy = given]() mutable { return CVEndDrilldownModify(&copy); },
+                                           [copy = given]() mutable { return CVEndDrilldownSearch(&copy); }};
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+      err_Clear();
+      EXPECT_FALSE(calls[i]()) << i;
+      EXPECT_EQ(err_GetText(),
+                "The drilldown context handle is not valid: it is null, was freed or did not come from "
+                "this library. ")
+          << i;
+    }
+    EXPECT_FALSE(list);
+  }
+  err_Clear();
+  EXPECT_FALSE(CVDrilldownReset("State", nullptr));
+  EXPECT_TRUE(err_Holds(msg::InvalidArgument));
+  EXPECT_THAT(rows(), ElementsAre("C1|Country|Land"));
 }
 
 TEST_F(Drilldown, FindsFeaturesById) {

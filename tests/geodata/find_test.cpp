@@ -86,7 +86,9 @@ TEST(FindWords, RewritesByTheFourSections) {
     EXPECT_EQ(find_RewriteAbbreviations(*table, text), c.changed) << c.text;
     EXPECT_EQ(text, c.rewritten);
   }
-  EXPECT_FALSE(abbreviationsOf("! only a comment\n\tand a skipped line\n"));
+  const std::optional<AbbreviationTable> none = abbreviationsOf("! only a comment\n\tand a skipped line\n");
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->cuts.empty() && none->pairs.empty());
 }
 
 TEST(FindWords, ReadTheirFileByLines) {
@@ -98,7 +100,12 @@ TEST(FindWords, ReadTheirFileByLines) {
   std::string text = "HIGH STREET LN ROAD";
   EXPECT_TRUE(find_RewriteAbbreviations(*table, text));
   EXPECT_EQ(text, "HIGH ST X RD");
-  EXPECT_FALSE(abbreviationsOf(""));
+
+  const auto empty = abbreviationsOf("");
+  ASSERT_TRUE(empty) << "an empty file is read all the same";
+  text = "HIGH STREET";
+  EXPECT_FALSE(find_RewriteAbbreviations(*empty, text));
+  EXPECT_EQ(text, "HIGH STREET");
 }
 
 TEST(FindWords, GrowingRewritesStayBounded) {
@@ -128,9 +135,10 @@ TEST(FindWords, AreLookedForUntilTheirFileIsFound) {
   folder.write("later.abb", "");
   EXPECT_EQ(use(later, 0), std::pair(1, true)) << "read once";
 
+  // An empty file is read too, and its table is empty.
   AbbreviationFile empty(folder.write("empty.abb", ""));
-  EXPECT_EQ(use(empty, 1), std::pair(0, false));
-  EXPECT_EQ(use(empty, 1), std::pair(0, false)) << "a file that gave no table still gives none";
+  EXPECT_EQ(use(empty, 0), std::pair(1, true));
+  EXPECT_EQ(use(empty, 0), std::pair(1, true));
 }
 
 TEST(FindHouses, PlacesTheNumberAlongTheSegment) {

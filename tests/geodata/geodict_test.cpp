@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <optional>
+
 #include "frame/errors.h"
 #include "frame/files/table_search.h"
 #include "messages/features.h"
@@ -107,6 +110,42 @@ TEST_F(Geodict, DamageKeepsTheEarlierEntries) {
   EXPECT_TRUE(err_Holds(msg::WrongGeodataHeader));
   EXPECT_FALSE(CVgeodict_Load(dict, std::string(256, 'x').c_str()));
   EXPECT_TRUE(err_Holds(msg::GeodictNameTooLong));
+}
+
+TEST_F(Geodict, ALoadThatFailsNamesTheFileUnlessItsGeotablesAreDamaged) {
+  const std::string path = folder / "geo.dct";
+  const std::string wrongKind = "The file " + path +
+                                " is not a geoset or geodictionary of the version that this "
+                                "library reads. ";
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {std::nullopt, "The file geo.dct or its folder was not found, or the disk is full. "},
+      {"", wrongKind},
+      {"TCDGTC", wrongKind},
+      {"!GEOSET\n!VERSION 100\n", wrongKind},
+      {kHeader + geotableChunk().substr(0, 20), ""},
+      {kHeader + chunk("LBTG", chunk("ITGG", "\0"s)), ""}};
+  for (const auto& [bytes, told] : cases) {
+    std::filesystem::remove(path);
+    if (bytes) folder.write("geo.dct", *bytes);
+    err_Clear();
+    EXPECT_FALSE(CVgeodict_Load(dict, path.c_str()));
+    EXPECT_EQ(err_GetText(), told);
+  }
+  EXPECT_EQ(CVgeodict_GetGeoTableCount(dict), 0);
+}
+
+TEST_F(Geodict, AnEmptyOrNullTableNameFailsWithAMessage) {
+  char alias[ZEPH_GEO_ALIAS_SIZE] = "kept";
+  for (const char* name : {"", static_cast<const char*>(nullptr)}) {
+    err_Clear();
+    EXPECT_FALSE(CVgeodict_GetGeoTableIDFromName(dict, name, alias));
+    EXPECT_EQ(err_GetText(), "The table name given is missing or not valid. ");
+  }
+  EXPECT_STREQ(alias, "kept");
+  err_Clear();
+  EXPECT_FALSE(CVgeodict_GetGeoTableIDFromName(nullptr, "states", alias));
+  EXPECT_EQ(err_GetCount(), 0) << "a null geodictionary says nothing";
+  EXPECT_EQ(CVgeodict_GetGeoTableCount(dict), 0);
 }
 
 TEST_F(Geodict, AFailedSaveLeavesTheOldFile) {

@@ -6,6 +6,7 @@
 #include "display/map/layer_members.h"
 #include "display/map/view.h"
 #include "frame/cancel.h"
+#include "frame/error_store.h"
 #include "frame/files/file_operations.h"
 #include "frame/files/path.h"
 #include "frame/values/convert.h"
@@ -75,41 +76,85 @@ std::optional<std::string> nameOf(TableRecord& table, RowId row) {
   return value ? std::optional(val_ToText(*value)) : std::nullopt;
 }
 
-// These two are false when the export must stop.
+// How the walk over the layers goes on after one of them.
+enum class Walk : std::uint8_t { On, Failed, Cancelled };
 
-bool gatherTable(LayerBlock& block, const Layer& layer, const Rect16& rect) {
+Walk failedFirst(Message message, std::string_view argument) {
+  failFirst(message, argument);
+  return Walk::Failed;
+}
+
+Walk gatherTable(LayerBlock& block, const Layer& layer, const Rect16& rect) {
   TableRecord& table = *layer.table;
   const TableLock lock(table);
-  if (!lock) return failFirst(msg::ExportTableNotOpened, table.name);
+  if (!lock) return failedFirst(msg::ExportTableNotOpened, table.name);
 
   ObjectCursor cursor;
   if (!cur_BeginObjectSearch(cursor, table, xform_DeviceRect16ToSysInt(rect, layer.converter), &layer.converter)) {
-    return true;
+    return Walk::On;
   }
   const CSysConverter converter = converterToFile(layer_GetCoordSys(layer));
   for (MapObject object; cur_NextObject(cursor, WithCoords::Yes, object);) {
-    if (map_PollCancel()) return false;
+    if (map_PollCancel()) return Walk::Cancelled;
     if (!qtf_IsExportedKind(object)) continue;
     const auto name = nameOf(table, cursor.row);
-    if (!name) return failFirst(msg::ExportNameNotRead, table.name);
+    if (!name) return failedFirst(msg::ExportNameNotRead, table.name);
     xform_ConvertObject(object, converter);
     block.add(object, *name);
   }
-  return !cur_Failed(cursor) || failFirst(msg::ExportObjectFailed, table.name);
+  return cur_Failed(cursor) ? failedFirst(msg::ExportObjectFailed, table.name) : Walk::On;
 }
 
-bool gatherLayer(LayerBlock& block, Layer& layer, const Rect16& rect) {
-  if (has(layer.flags, LayerFlags::NotDrawn) || !LayerPainter(layer).isShown() || layer.table->closed) return true;
-  if (map_PollCancel()) return false;
+Walk gatherLayer(LayerBlock& block, Layer& layer, const Rect16& rect) {
+  if (has(layer.flags, LayerFlags::NotDrawn) || !LayerPainter(layer).isShown() || layer.table->closed) return Walk::On;
+  if (map_PollCancel()) return Walk::Cancelled;
   if (!layer_IsSeamless(layer)) return gatherTable(block, layer, rect);
 
   for (const TableRef& member : layer_BuildMembers(layer, rect)) {
     if (!member) continue;
     const MemberScope scope(layer, *member);
-    if (!layer_IsRaster(layer) && !gatherTable(block, layer, rect)) return false;
+    if (layer_IsRaster(layer)) continue;
+    if (const Walk walk = gatherTable(block, layer, rect); walk != Walk::On) return walk;
   }
-  return true;
+  return Walk::On;
 }
+
+// The file in the making, beside the host's. What the file layer would say of a failure names that file, which the
+// host never sees, so each failure is told with the host's path instead.
+class ExportOutput {
+ public:
+  explicit ExportOutput(const ExportRequest& request) : shownPath_(request.path) {
+    const DiscardErrors quiet;
+    file_ = file_Register(request.file, FileType::MapExport);
+    if (file_) out_.emplace(file_);
+  }
+
+  explicit operator bool() const { return out_ && *out_; }
+
+  void write(ByteSpan bytes, Message failure) {
+    bool written = false;
+    {
+      const DiscardErrors quiet;
+      written = file_Write(out_->handle(), bytes);
+    }
+    if (!written) failFirst(failure, shownPath_);
+  }
+
+  // Puts the file in the place of the host's, which stays as it was when this fails.
+  void commit() {
+    bool committed = false;
+    {
+      const DiscardErrors quiet;
+      committed = out_->commit();
+    }
+    if (!committed) failFirst(msg::ExportNotCompleted, shownPath_);
+  }
+
+ private:
+  std::string shownPath_;
+  File file_;
+  std::optional<FileReplacement> out_;
+};
 
 bool qtf_IsExportedLayer(const Layer& layer) {
   const DrawKind kind = layer_GetKind(layer);
@@ -121,10 +166,10 @@ bool qtf_IsExportedLayer(const Layer& layer) {
 bool qtf_InitExport(MapInstance& map, ExportRequest request) {
   map.view.armedExport = nullptr;
   // In full, since the host may change its working directory before it draws.
-  std::string path = path_Locate(request.path, FileType::MapExport);
-  if (request.path.empty() || !canReplace(path)) return fail(msg::ExportPathNotWritable, request.path);
+  std::string file = path_Locate(request.path, FileType::MapExport);
+  if (request.path.empty() || !canReplace(file)) return fail(msg::ExportPathNotWritable, request.path);
   if (request.version != kVersion) return fail(msg::ExportVersionUnknown, std::to_string(request.version));
-  request.path = std::move(path);
+  request.file = std::move(file);
   map.view.armedExport = std::make_unique<ExportRequest>(std::move(request));
   return true;
 }
@@ -132,30 +177,28 @@ bool qtf_InitExport(MapInstance& map, ExportRequest request) {
 bool qtf_IsArmed(const MapInstance& map) { return map.view.armedExport != nullptr; }
 
 void qtf_WriteExport(MapInstance& map, std::span<Layer* const> layers, const Rect16& rect) {
+  if (map_PollCancel()) return;  // Nothing has begun, and the next drawing writes the file.
   const std::unique_ptr<const ExportRequest> request = std::move(map.view.armedExport);
-  const File file = file_Register(request->path, FileType::MapExport);
-  FileReplacement out(file);
+  ExportOutput out(*request);
   if (!out) return void(failFirst(msg::ExportFileNotOpened, request->path));
-
-  const auto write = [&](ByteSpan bytes, Message failure) {
-    if (!file_Write(out.handle(), bytes)) failFirst(failure, request->path);
-  };
-  write(qtf_EncodeHeader(headerOf(map.view, *request)), msg::ExportHeaderNotWritten);
+  out.write(qtf_EncodeHeader(headerOf(map.view, *request)), msg::ExportHeaderNotWritten);
 
   std::uint16_t number = 0;
-  bool goOn = !map_PollCancel();
+  Walk walk = Walk::On;
   for (Layer* layer : layers) {
-    if (!goOn || !qtf_IsExportedLayer(*layer)) continue;
+    if (walk != Walk::On || !qtf_IsExportedLayer(*layer)) continue;
     LayerBlock block(*layer, ++number, boundsOf(*layer));
-    goOn = gatherLayer(block, *layer, rect);
-    write(block.layerRecord(), msg::ExportLayerNotWritten);
-    write(block.styleRecords(), msg::ExportStylesNotWritten);
-    write(block.objectRecords(), msg::ExportObjectsNotWritten);
-    write(block.nameRecords(), msg::ExportNamesNotWritten);
+    walk = gatherLayer(block, *layer, rect);
+    // A cancelled export is no export: the file that the host had stays whole, and the one begun beside it goes.
+    if (walk == Walk::Cancelled) return void(failFirst(msg::ExportCancelled, request->path));
+    out.write(block.layerRecord(), msg::ExportLayerNotWritten);
+    out.write(block.styleRecords(), msg::ExportStylesNotWritten);
+    out.write(block.objectRecords(), msg::ExportObjectsNotWritten);
+    out.write(block.nameRecords(), msg::ExportNamesNotWritten);
   }
 
-  write(kEndOfFile, msg::ExportNotCompleted);
-  if (!out.commit()) failFirst(msg::ExportNotCompleted, request->path);
+  out.write(kEndOfFile, msg::ExportNotCompleted);
+  out.commit();
 }
 
 }  // namespace zeph

@@ -57,6 +57,7 @@ void drill_RegisterWithTables();
 // Reads the levels from the table's metadata, taking their keys out of it, and opens their tables. False when no level
 // could be opened.
 bool drill_LoadComponentMaps(TableRecord& table);
+// Fills a table that holds no rows with the features of its initial level, if it names one that it has.
 bool drill_LoadInitialLevel(TableRecord& table);
 
 // The first level of that name, ignoring case; null for a table that is no drilldown table.

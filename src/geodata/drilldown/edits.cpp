@@ -206,7 +206,11 @@ bool drill_Reset(std::string_view levelId, DrillEditContext& context) {
   return fillWithLevel(*drilldown, *level);
 }
 
+// Each layer that shows the table asks for it, and a table that holds rows already shows what the host made of it.
 bool drill_LoadInitialLevel(TableRecord& table) {
+  TableDescriptor* own = tab_GetMainDescriptor(table);
+  const std::shared_ptr<MemTable> rows = own ? mtab_GetRows(own->dataFile) : nullptr;
+  if (rows && !rows->rows().empty()) return true;
   DrillLevel* level =
       table.drillRecord.initialLevel.empty() ? nullptr : drill_FindLevel(table, table.drillRecord.initialLevel);
   return !level || fillWithLevel(table, *level);

@@ -135,7 +135,7 @@ std::string upperCopy(std::string_view text) {
 
 }  // namespace
 
-std::optional<AbbreviationTable> find_ParseAbbreviations(std::span<const std::string> lines) {
+AbbreviationTable find_ParseAbbreviations(std::span<const std::string> lines) {
   Entries entries;
   std::size_t section = static_cast<std::size_t>(Section::WholeWordPairs);
   for (const std::string& raw : lines) {
@@ -154,7 +154,6 @@ std::optional<AbbreviationTable> find_ParseAbbreviations(std::span<const std::st
   table.cuts.insert(table.cuts.end(), entries.wholeWordCuts.begin(), entries.wholeWordCuts.end());
   table.pairs = std::move(entries.pairs);
   table.pairs.insert(table.pairs.end(), entries.wholeWordPairs.begin(), entries.wholeWordPairs.end());
-  if (table.cuts.empty() && table.pairs.empty()) return std::nullopt;
   return table;
 }
 

@@ -26,10 +26,10 @@ struct AbbreviationTable {
 // The longest text that a rewrite leaves.
 inline constexpr std::size_t kMaxFindText = 255;
 
-// Builds the table from the lines of the file, without their line ends; nothing when they hold no entry at all.
-std::optional<AbbreviationTable> find_ParseAbbreviations(std::span<const std::string> lines);
+// Builds the table from the lines of the file, without their line ends. Lines that hold no entry give an empty table.
+AbbreviationTable find_ParseAbbreviations(std::span<const std::string> lines);
 
-// Reads the file; nothing, without a message, when it cannot be read or holds no entry.
+// Reads the file; nothing, without a message, when it cannot be read. An empty file gives an empty table.
 std::optional<AbbreviationTable> find_LoadAbbreviations(const std::string& path);
 
 // Rewrites the text in place, keeping it within kMaxFindText characters, and says whether it changed.
@@ -41,7 +41,7 @@ class AbbreviationFile {
  public:
   explicit AbbreviationFile(std::string name) : name_(std::move(name)) {}
 
-  // Nothing while there is no such file; else its table, null when it could not be read or holds no entry.
+  // Nothing while there is no such file; else its table, null when it could not be read.
   std::optional<const AbbreviationTable*> table();
 
  private:

@@ -208,15 +208,56 @@ TEST_F(MapExport, LongSectionsAreSplitOrThinned) {
   EXPECT_EQ(objects[1].parts[0].front(), objects[1].parts[0].back());
 }
 
-TEST_F(MapExport, AnEmptyOrCancelledExportIsFinishedAndDisarmed) {
+TEST_F(MapExport, AnEmptyExportIsFinishedAndDisarmed) {
   exported();
   EXPECT_THAT(folder.read("out.qtf"), SizeIs(36));
-
   map.add(table("dot", {obj_NewPoint({0, 0})}));
-  CVSetCancelCallback(map, [](int16_t) -> ZephBool { return 1; });
-  EXPECT_THAT(exported().blocks, IsEmpty());
-  CVSetCancelCallback(map, nullptr);
   EXPECT_FALSE(inkBounds(map.draw()).empty());
+}
+
+// The poll of the cancel callback that asks to stop, counting from 1; none for 0.
+int cancelAt = 0;
+int polls = 0;
+ZephBool cancelAtPoll(int16_t /*binding*/) { return ++polls == cancelAt; }
+
+// A cancel before anything is written begins nothing, and the next drawing writes the file. Any later cancel keeps
+// the file that was there, says so, and disarms the export.
+TEST_F(MapExport, ACancelLeavesTheEarlierFileWhole) {
+  map.add(table("dots", {obj_NewPoint({0, 0}), obj_NewPoint({1, 1}), obj_NewPoint({2, 2})}));
+  ASSERT_THAT(exported().blocks.at(0).objects, SizeIs(3));
+  const std::string earlier = folder.read("out.qtf");
+  map.add(table("line", {obj_NewLine({0, 0}, {5, 5})}));
+  const auto before = folder.snapshot();
+  const std::string path = folder / "out.qtf";
+  CVSetCancelCallback(map, cancelAtPoll);
+
+  cancelAt = 1;
+  polls = 0;
+  ASSERT_TRUE(arm());
+  EXPECT_TRUE(inkBounds(map.draw()).empty());
+  EXPECT_EQ(polls, 1);
+  EXPECT_FALSE(CVHasErrors(map));
+  EXPECT_EQ(folder.snapshot(), before);
+  cancelAt = 0;
+  EXPECT_TRUE(inkBounds(map.draw()).empty()) << "still armed";
+  EXPECT_THAT(ExportFile(folder.read("out.qtf")).blocks, SizeIs(2));
+  folder.write("out.qtf", earlier);
+
+  for (cancelAt = 2;; ++cancelAt) {
+    SCOPED_TRACE(cancelAt);
+    polls = 0;
+    ASSERT_TRUE(arm());
+    EXPECT_TRUE(inkBounds(map.draw()).empty());
+    if (polls < cancelAt) break;
+    EXPECT_EQ(polls, cancelAt);
+    EXPECT_EQ(folder.snapshot(), before);
+    EXPECT_EQ(takeErrors(map), "The map export to " + path + " was cancelled, and no file was written. ");
+    EXPECT_FALSE(inkBounds(map.draw()).empty()) << "disarmed";
+  }
+  EXPECT_GE(cancelAt, 8) << "before each layer and each object";
+  EXPECT_FALSE(CVHasErrors(map));
+  EXPECT_THAT(ExportFile(folder.read("out.qtf")).blocks, SizeIs(2));
+  CVSetCancelCallback(map, nullptr);
 }
 
 TEST_F(MapExport, APathWhereNoFileCanBeMadeFailsAtArmingAndTheMapThenDraws) {
@@ -264,6 +305,30 @@ TEST_F(MapExport, FailuresLeaveAnEarlierFileAlone) {
   }
   EXPECT_TRUE(CVHasErrors(map));
   EXPECT_EQ(folder.snapshot(), before);
+}
+
+// The file is written beside the host's, under a name that the host never sees.
+TEST_F(MapExport, AWriteThatFailsIsToldWithTheHostsPath) {
+  map.add(table("dots", {obj_NewPoint({0, 0}), obj_NewLine({0, 0}, {1, 1})}));
+  folder.write("out.qtf", "precious");
+  const auto before = folder.snapshot();
+  const std::string path = folder / "out.qtf";
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(arm());
+    CVClearErrors(map);
+    {
+      const FailingWrite fault(n, FailingWrite::Extent::Once);
+      EXPECT_TRUE(inkBounds(map.draw()).empty());
+      if (!fault.happened()) break;
+    }
+    const std::string told = takeErrors(map);
+    EXPECT_THAT(told, testing::HasSubstr(" " + path + " ")) << told;
+    EXPECT_THAT(told, testing::Not(testing::HasSubstr(".TMP"))) << told;
+    EXPECT_EQ(folder.snapshot(), before);
+  }
+  EXPECT_FALSE(CVHasErrors(map));
+  EXPECT_THAT(ExportFile(folder.read("out.qtf")).blocks, SizeIs(1));
 }
 
 }  // namespace
