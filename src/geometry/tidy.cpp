@@ -186,26 +186,54 @@ bool sortSections(MapObject& object) {
   return true;
 }
 
+// Where the segments of the first ring and its holes cross the line at height y, from left to right. A segment
+// crosses when one end lies below the line and the other on it or above.
+std::vector<double> crossingsAt(const CoordBlock& coords, std::int32_t y) {
+  std::vector<double> crossings;
+  for (const ObjectSection& ring : std::span(coords.sections).first(1 + coords.holesOf(0).size())) {
+    if (ring.mbr.y1 >= y || ring.mbr.y2 < y) continue;  // no segment of it crosses the line
+    obj_ForEachSectionSegment(coords.pointsOf(ring), [&](Point32 a, Point32 b) {
+      if ((a.y < y) == (b.y < y)) return;
+      const PointD step = rect_VecDiff32(b, a);
+      crossings.push_back(a.x + step.x * (static_cast<double>(y) - a.y) / step.y);
+    });
+  }
+  std::sort(crossings.begin(), crossings.end());
+  return crossings;
+}
+
+// A point of whole units within a stretch of the line between two crossings that the region holds, the one nearest
+// the stretch's middle; with `strictly`, only between them. The leftmost such stretch that has one gives it.
+std::optional<Point32> pointInStretch(const MapObject& region, std::span<const double> crossings, std::int32_t y,
+                                      bool strictly) {
+  for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+    const double low = strictly ? std::floor(crossings[i]) + 1 : std::ceil(crossings[i]);
+    const double high = strictly ? std::ceil(crossings[i + 1]) - 1 : std::floor(crossings[i + 1]);
+    if (low > high) continue;
+    const double x = std::clamp(std::round((crossings[i] + crossings[i + 1]) / 2), low, high);
+    const Point32 point{static_cast<std::int32_t>(x), y};
+    if (spat_PointInRegion(point, region)) return point;
+  }
+  return std::nullopt;
+}
+
 // The centre of the first ring's bounds or, when that is outside, the middle of the leftmost stretch of the ring at
-// the same height.
+// the same height, its ends and the middle truncated. Truncation moves a point towards x = 0, which can take it out
+// of a stretch narrower than a unit or two; then the stretch's middle is rounded into it, or into the next stretch
+// that has room.
 Point32 regionLabelPoint(const MapObject& region) {
   const CoordBlock& coords = region.coords;
   const ObjectSection& first = coords.sections.front();
   const Point32 centre = rect_Center32(first.mbr);
   if (first.pointCount <= 2 || spat_PointInRegion(centre, region)) return centre;
 
-  std::vector<std::int64_t> crossings;
-  for (const ObjectSection& ring : std::span(coords.sections).first(1 + coords.holesOf(0).size())) {
-    if (ring.mbr.y1 >= centre.y || ring.mbr.y2 < centre.y) continue;  // no segment of it crosses the line
-    obj_ForEachSectionSegment(coords.pointsOf(ring), [&](Point32 a, Point32 b) {
-      if ((a.y < centre.y) == (b.y < centre.y)) return;
-      const PointD step = rect_VecDiff32(b, a);
-      crossings.push_back(static_cast<std::int64_t>(a.x + step.x * rect_VecDiff32(centre, a).y / step.y));
-    });
-  }
+  const std::vector<double> crossings = crossingsAt(coords, centre.y);
   if (crossings.size() < 2) return centre;
-  std::partial_sort(crossings.begin(), crossings.begin() + 2, crossings.end());
-  return {static_cast<std::int32_t>((crossings[0] + crossings[1]) / 2), centre.y};
+  const auto truncated = [&](std::size_t i) { return static_cast<std::int64_t>(crossings[i]); };
+  const Point32 middle{static_cast<std::int32_t>((truncated(0) + truncated(1)) / 2), centre.y};
+  if (spat_PointInRegion(middle, region)) return middle;
+  if (const auto inside = pointInStretch(region, crossings, centre.y, true)) return *inside;
+  return pointInStretch(region, crossings, centre.y, false).value_or(middle);
 }
 
 Point32 polylineLabelPoint(std::span<const Point32> points) {
