@@ -151,6 +151,7 @@ void assignHoles(CoordBlock& coords, Order& order) {
 
     inBounds.clear();
     unplaced.forEachInside(bounds[outer], [&](std::size_t ring) { inBounds.push_back(ring); });
+    if (inBounds.empty()) continue;  // its hole count stays 0
     std::sort(inBounds.begin(), inBounds.end());
     inBoundsRects.clear();
     for (const std::size_t ring : inBounds) inBoundsRects.push_back(bounds[ring]);
