@@ -82,11 +82,11 @@ class BoundsTree {
     return false;
   }
 
-  std::vector<Rect32> rects_;        // by slot: neighbours lie in one group of kGroup slots
-  std::vector<std::uint32_t> ids_;   // by slot
+  std::vector<Rect32> rects_;         // by slot: neighbours lie in one group of kGroup slots
+  std::vector<std::uint32_t> ids_;    // by slot
   std::vector<std::uint32_t> slots_;  // by id
-  std::vector<std::uint8_t> on_;     // by slot
-  std::vector<Node> nodes_;          // node n has the children 2n and 2n + 1; the second half are the groups
+  std::vector<std::uint8_t> on_;      // by slot
+  std::vector<Node> nodes_;           // node n has the children 2n and 2n + 1; the second half are the groups
 };
 
 }  // namespace zeph

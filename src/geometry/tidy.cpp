@@ -84,17 +84,17 @@ bool allEnclosed(std::span<const Point32> points, const SegmentIndex& ring) {
     if (steps == kNear) last = std::lower_bound(byHeight.begin(), byHeight.end(), Point32{0, low}, lower);
     return last;
   };
-  ring.forEachNear(
-      {bounds.x1, bounds.y1, std::numeric_limits<std::int32_t>::max(), bounds.y2}, [&](Point32 a, Point32 b) {
-        const auto first = firstAtOrAbove(std::min(a.y, b.y));
-        const std::int32_t top = std::max(a.y, b.y);
-        for (auto point = first; point != byHeight.end() && point->y <= top; ++point) {
-          const RayCrossing crossing = spat_RayCrossing(*point, a, b);
-          std::uint8_t& bits = found[static_cast<std::size_t>(point - byHeight.begin())];
-          if (crossing == RayCrossing::Crosses) bits ^= kOddCrossings;
-          if (crossing == RayCrossing::OnBoundary) bits |= kOnRing;
-        }
-      });
+  ring.forEachNear({bounds.x1, bounds.y1, std::numeric_limits<std::int32_t>::max(), bounds.y2},
+                   [&](Point32 a, Point32 b) {
+                     const auto first = firstAtOrAbove(std::min(a.y, b.y));
+                     const std::int32_t top = std::max(a.y, b.y);
+                     for (auto point = first; point != byHeight.end() && point->y <= top; ++point) {
+                       const RayCrossing crossing = spat_RayCrossing(*point, a, b);
+                       std::uint8_t& bits = found[static_cast<std::size_t>(point - byHeight.begin())];
+                       if (crossing == RayCrossing::Crosses) bits ^= kOddCrossings;
+                       if (crossing == RayCrossing::OnBoundary) bits |= kOnRing;
+                     }
+                   });
   return std::all_of(found.begin(), found.end(), [](std::uint8_t bits) { return bits != 0; });
 }
 

@@ -125,8 +125,8 @@ Path cross(Point32 centre, std::int32_t width) {
     for (int i = 1; i <= kPoints; ++i)
       ring.push_back({centre.x + along.x * kLength / kPoints * i, centre.y + along.y * kLength / kPoints * i});
     for (int i = kPoints; i >= 1; --i) {
-      ring.push_back({centre.x + along.x * kLength / kPoints * i + left.x,
-                      centre.y + along.y * kLength / kPoints * i + left.y});
+      ring.push_back(
+          {centre.x + along.x * kLength / kPoints * i + left.x, centre.y + along.y * kLength / kPoints * i + left.y});
     }
   }
   ring.push_back(ring.front());
