@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -55,6 +56,33 @@ double timeTidying(int lakes) {
 }
 
 const Case tidyGrowth("tidy-growth", [] { report(timeTidying(4000), timeTidying(400)); });
+
+// One region of as many rings as it can hold, disjoint squares in no order, against GEOS building and validating the
+// same polygons.
+void timeManyRings() {
+  constexpr int kSquares = 32'767;
+  constexpr int kColumns = 182;
+  std::vector<test::Path> squares;
+  for (int i = 0; i < kSquares; ++i) {
+    const std::int32_t x = i % kColumns * 3000, y = i / kColumns * 3000;
+    squares.push_back(test::box(x, y, x + 2000, y + 2000));
+  }
+  std::shuffle(squares.begin(), squares.end(), std::mt19937(1));
+  const MapObject untidy = test::untidied(ObjType::Region, squares);
+
+  MapObject region;
+  const double ours = measure([&] { obj_NormalizeRings(region); }, [&] { region = untidy; });
+  const bool noHoles = std::all_of(region.coords.sections.begin(), region.coords.sections.end(),
+                                   [](const ObjectSection& ring) { return ring.holeCount == 0; });
+  require(region.coords.sections.size() == kSquares && noHoles, "every square is a ring of its own");
+
+  bool valid = false;
+  const double peer = measure([&] { valid = test::GeosShape(region).isValid(); });
+  require(valid, "GEOS finds the polygons valid");
+  report(ours, peer);
+}
+
+const Case manyRings("many-rings", timeManyRings);
 
 }  // namespace
 }  // namespace zeph::bench

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "geometry/bounds_tree.h"
 #include "geometry/exact.h"
 #include "geometry/relations/containment.h"
 #include "geometry/relations/segment_index.h"
@@ -71,17 +74,27 @@ bool allEnclosed(std::span<const Point32> points, const SegmentIndex& ring) {
   const Rect32 bounds = rect_Bounds32(points);
   constexpr std::uint8_t kOddCrossings = 1, kOnRing = 2;
   std::vector<std::uint8_t> found(byHeight.size());
-  ring.forEachNear(
-      {bounds.x1, bounds.y1, std::numeric_limits<std::int32_t>::max(), bounds.y2}, [&](Point32 a, Point32 b) {
-        const auto first = std::lower_bound(byHeight.begin(), byHeight.end(), Point32{0, std::min(a.y, b.y)}, lower);
-        const auto last = std::upper_bound(first, byHeight.end(), Point32{0, std::max(a.y, b.y)}, lower);
-        for (auto point = first; point != last; ++point) {
-          const RayCrossing crossing = spat_RayCrossing(*point, a, b);
-          std::uint8_t& bits = found[static_cast<std::size_t>(point - byHeight.begin())];
-          if (crossing == RayCrossing::Crosses) bits ^= kOddCrossings;
-          if (crossing == RayCrossing::OnBoundary) bits |= kOnRing;
-        }
-      });
+  // The segments come in runs along the ring, so the first point at a segment's height is looked for near the last.
+  auto last = byHeight.begin();
+  const auto firstAtOrAbove = [&](std::int32_t low) {
+    constexpr int kNear = 8;
+    int steps = 0;
+    for (; steps < kNear && last != byHeight.begin() && std::prev(last)->y >= low; ++steps) --last;
+    for (; steps < kNear && last != byHeight.end() && last->y < low; ++steps) ++last;
+    if (steps == kNear) last = std::lower_bound(byHeight.begin(), byHeight.end(), Point32{0, low}, lower);
+    return last;
+  };
+  ring.forEachNear({bounds.x1, bounds.y1, std::numeric_limits<std::int32_t>::max(), bounds.y2},
+                   [&](Point32 a, Point32 b) {
+                     const auto first = firstAtOrAbove(std::min(a.y, b.y));
+                     const std::int32_t top = std::max(a.y, b.y);
+                     for (auto point = first; point != byHeight.end() && point->y <= top; ++point) {
+                       const RayCrossing crossing = spat_RayCrossing(*point, a, b);
+                       std::uint8_t& bits = found[static_cast<std::size_t>(point - byHeight.begin())];
+                       if (crossing == RayCrossing::Crosses) bits ^= kOddCrossings;
+                       if (crossing == RayCrossing::OnBoundary) bits |= kOnRing;
+                     }
+                   });
   return std::all_of(found.begin(), found.end(), [](std::uint8_t bits) { return bits != 0; });
 }
 
@@ -116,20 +129,48 @@ class RingNesting {
   std::vector<std::optional<SegmentIndex>> indexes_;
 };
 
-// Moves each hole behind its ring in `order`, which is sorted by area, and counts it there.
+// Puts each hole behind its ring in `order`, which is sorted by area, and counts it there. The first ring not yet
+// placed is the next outer ring; its holes are the later rings that lie in it and in none of its holes found before
+// them. A ring can lie in another only when its bounds do, so each outer ring looks only at the rings whose bounds lie
+// in its own, and each of those only at the holes whose bounds hold its own.
 void assignHoles(CoordBlock& coords, Order& order) {
+  std::vector<Rect32> bounds;  // by place in `order`
+  bounds.reserve(order.size());
+  for (const std::size_t ring : order) bounds.push_back(coords.sections[ring].mbr);
+  BoundsTree unplaced(bounds, true);
   RingNesting nesting(coords);
-  for (auto outer = order.begin(); outer != order.end();) {
-    const auto firstHole = outer + 1;
-    auto holesEnd = firstHole;
-    for (auto ring = firstHole; ring != order.end(); ++ring) {
-      if (!nesting.liesIn(*ring, *outer)) continue;
-      if (std::any_of(firstHole, holesEnd, [&](std::size_t hole) { return nesting.liesIn(*ring, hole); })) continue;
-      std::rotate(holesEnd++, ring, ring + 1);
+
+  Order placed;
+  placed.reserve(order.size());
+  std::vector<std::size_t> inBounds;
+  std::vector<Rect32> inBoundsRects;
+  for (std::size_t outer = 0; outer < order.size(); ++outer) {
+    if (!unplaced.isOn(outer)) continue;
+    unplaced.switchOff(outer);
+    placed.push_back(order[outer]);
+
+    inBounds.clear();
+    unplaced.forEachInside(bounds[outer], [&](std::size_t ring) { inBounds.push_back(ring); });
+    if (inBounds.empty()) continue;  // its hole count stays 0
+    std::sort(inBounds.begin(), inBounds.end());
+    inBoundsRects.clear();
+    for (const std::size_t ring : inBounds) inBoundsRects.push_back(bounds[ring]);
+    BoundsTree holes(inBoundsRects, false);
+
+    std::size_t holeCount = 0;
+    for (std::size_t i = 0; i < inBounds.size(); ++i) {
+      const std::size_t ring = order[inBounds[i]];
+      if (!nesting.liesIn(ring, order[outer])) continue;
+      const auto inHole = [&](std::size_t hole) { return nesting.liesIn(ring, order[inBounds[hole]]); };
+      if (holes.anyHolding(bounds[inBounds[i]], inHole)) continue;
+      holes.switchOn(i);
+      unplaced.switchOff(inBounds[i]);
+      placed.push_back(ring);
+      ++holeCount;
     }
-    coords.sections[*outer].holeCount = static_cast<std::uint16_t>(holesEnd - firstHole);
-    outer = holesEnd;
+    coords.sections[order[outer]].holeCount = static_cast<std::uint16_t>(holeCount);
   }
+  order = std::move(placed);
 }
 
 bool sortSections(MapObject& object) {
@@ -146,25 +187,54 @@ bool sortSections(MapObject& object) {
   return true;
 }
 
+// Where the segments of the first ring and its holes cross the line at height y, from left to right. A segment
+// crosses when one end lies below the line and the other on it or above.
+std::vector<double> crossingsAt(const CoordBlock& coords, std::int32_t y) {
+  std::vector<double> crossings;
+  for (const ObjectSection& ring : std::span(coords.sections).first(1 + coords.holesOf(0).size())) {
+    if (ring.mbr.y1 >= y || ring.mbr.y2 < y) continue;  // no segment of it crosses the line
+    obj_ForEachSectionSegment(coords.pointsOf(ring), [&](Point32 a, Point32 b) {
+      if ((a.y < y) == (b.y < y)) return;
+      const PointD step = rect_VecDiff32(b, a);
+      crossings.push_back(a.x + step.x * (static_cast<double>(y) - a.y) / step.y);
+    });
+  }
+  std::sort(crossings.begin(), crossings.end());
+  return crossings;
+}
+
+// A point of whole units within a stretch of the line between two crossings that the region holds, the one nearest
+// the stretch's middle; with `strictly`, only between them. The leftmost such stretch that has one gives it.
+std::optional<Point32> pointInStretch(const MapObject& region, std::span<const double> crossings, std::int32_t y,
+                                      bool strictly) {
+  for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+    const double low = strictly ? std::floor(crossings[i]) + 1 : std::ceil(crossings[i]);
+    const double high = strictly ? std::ceil(crossings[i + 1]) - 1 : std::floor(crossings[i + 1]);
+    if (low > high) continue;
+    const double x = std::clamp(std::round((crossings[i] + crossings[i + 1]) / 2), low, high);
+    const Point32 point{static_cast<std::int32_t>(x), y};
+    if (spat_PointInRegion(point, region)) return point;
+  }
+  return std::nullopt;
+}
+
 // The centre of the first ring's bounds or, when that is outside, the middle of the leftmost stretch of the ring at
-// the same height.
+// the same height, its ends and the middle truncated. Truncation moves a point towards x = 0, which can take it out
+// of a stretch narrower than a unit or two; then the stretch's middle is rounded into it, or into the next stretch
+// that has room.
 Point32 regionLabelPoint(const MapObject& region) {
   const CoordBlock& coords = region.coords;
   const ObjectSection& first = coords.sections.front();
   const Point32 centre = rect_Center32(first.mbr);
   if (first.pointCount <= 2 || spat_PointInRegion(centre, region)) return centre;
 
-  std::vector<std::int64_t> crossings;
-  for (const ObjectSection& ring : std::span(coords.sections).first(1 + coords.holesOf(0).size())) {
-    obj_ForEachSectionSegment(coords.pointsOf(ring), [&](Point32 a, Point32 b) {
-      if ((a.y < centre.y) == (b.y < centre.y)) return;
-      const PointD step = rect_VecDiff32(b, a);
-      crossings.push_back(static_cast<std::int64_t>(a.x + step.x * rect_VecDiff32(centre, a).y / step.y));
-    });
-  }
+  const std::vector<double> crossings = crossingsAt(coords, centre.y);
   if (crossings.size() < 2) return centre;
-  std::partial_sort(crossings.begin(), crossings.begin() + 2, crossings.end());
-  return {static_cast<std::int32_t>((crossings[0] + crossings[1]) / 2), centre.y};
+  const auto truncated = [&](std::size_t i) { return static_cast<std::int64_t>(crossings[i]); };
+  const Point32 middle{static_cast<std::int32_t>((truncated(0) + truncated(1)) / 2), centre.y};
+  if (spat_PointInRegion(middle, region)) return middle;
+  if (const auto inside = pointInStretch(region, crossings, centre.y, true)) return *inside;
+  return pointInStretch(region, crossings, centre.y, false).value_or(middle);
 }
 
 Point32 polylineLabelPoint(std::span<const Point32> points) {

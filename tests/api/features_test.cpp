@@ -140,6 +140,22 @@ TEST_F(Features, ARefusedEditChangesNothing) {
          f.setSections({{{0, 0}, {INT32_MIN, 0}, {5, 5}}});
        }},
       {"without points", [](Feature& f) { f.setSections({}); }},
+      {"The feature has 32768 sections, more than the 32767 that one object holds.",
+       [](Feature& f) {
+         std::vector<std::vector<ZephPoint32>> squares;
+         for (std::int32_t i = 0; i < 32'768; ++i) {
+           const std::int32_t x = i % 200 * 300, y = i / 200 * 300;
+           squares.push_back({{x, y}, {x + 200, y}, {x + 200, y + 200}, {x, y + 200}, {x, y}});
+         }
+         f.setSections(squares);
+       }},
+      {"The coordinate block of the feature has 8388652 bytes, more than the 8388607 that one object holds.",
+       [](Feature& f) {
+         std::vector<ZephPoint32> ring;
+         for (std::int32_t i = 0; i < 1'048'577; ++i) ring.push_back({i % 1024, i / 1024});
+         ring.push_back(ring.front());
+         f.setSections({ring});
+       }},
       {"field number 1", [](Feature& f) { f.keyColumn = 1; }},
       {"key", [](Feature& f) { f.keyColumn = -1; }},
       {"text length",

@@ -3,6 +3,8 @@
 #include <geodesic.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <numbers>
 
@@ -87,6 +89,66 @@ TEST(Measures, RingsOfTheCountriesMatchProj) {
             << file << ": " << country.name << ", a ring of " << ring.size() << " points";
       }
     }
+  }
+}
+
+// The area in square metres by a fan of great-circle triangles from the ring's first point, each from
+// tan(E/2) = a.(b x c) / (1 + a.b + b.c + c.a), in long double.
+double exactArea(std::span<const Point32> ring, const CoordSys& lonLat) {
+  using Vector = std::array<long double, 3>;
+  const auto unit = [&](Point32 point) {
+    const PointD degrees = xform_SysIntToLonLat(point, lonLat);
+    const long double lon = degrees.x * std::numbers::pi_v<long double> / 180;
+    const long double lat = degrees.y * std::numbers::pi_v<long double> / 180;
+    return Vector{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+  };
+  const auto dot = [](const Vector& u, const Vector& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
+  const Vector a = unit(ring[0]);
+  long double excess = 0;
+  for (std::size_t i = 2; i < ring.size(); ++i) {
+    const Vector b = unit(ring[i - 1]);
+    const Vector c = unit(ring[i]);
+    const Vector bc{b[1] * c[2] - b[2] * c[1], b[2] * c[0] - b[0] * c[2], b[0] * c[1] - b[1] * c[0]};
+    excess += 2 * std::atan2(dot(a, bc), 1 + dot(a, b) + dot(b, c) + dot(c, a));
+  }
+  return static_cast<double>(std::abs(excess) * 6370997.0L * 6370997.0L);
+}
+
+// A cross of four arms a degree long and a few metres wide, each with one side on the meridian or the parallel
+// through the centre, so that many of the triangles of a fan from there have no width.
+Path cross(Point32 centre, std::int32_t width) {
+  constexpr std::int32_t kLength = 1'000'000;
+  constexpr int kPoints = 200;
+  Path ring;
+  for (const Point32 along : {Point32{1, 0}, Point32{0, 1}, Point32{-1, 0}, Point32{0, -1}}) {
+    const Point32 left{-along.y * width, along.x * width};
+    for (int i = 1; i <= kPoints; ++i)
+      ring.push_back({centre.x + along.x * kLength / kPoints * i, centre.y + along.y * kLength / kPoints * i});
+    for (int i = kPoints; i >= 1; --i) {
+      ring.push_back(
+          {centre.x + along.x * kLength / kPoints * i + left.x, centre.y + along.y * kLength / kPoints * i + left.y});
+    }
+  }
+  ring.push_back(ring.front());
+  return ring;
+}
+
+TEST(Measures, SmallRingsOnTheSphereKeepTheirDigits) {
+  const CoordSys lonLat = csys_InitDefaultLonLat();
+  for (const std::int32_t latitude : {0, 30'000'000, 60'000'000, -45'000'000}) {
+    for (const std::int32_t width : {20, 100}) {
+      const Path ring = cross({10'000'000, latitude}, width);
+      const double exact = exactArea(ring, lonLat);
+      SCOPED_TRACE(testing::Message() << "at " << latitude << ", " << exact / 1e6 << " km2");
+      EXPECT_GT(exact, 0.5e6);
+      EXPECT_NEAR(obj_RingArea(ring, lonLat, SquareMetre) / exact, 1, 1e-8);
+    }
+  }
+  std::mt19937 random(9);
+  for (const std::int32_t radius : {10'000, 20'000, 50'000}) {
+    Path ring = star(random, {-120'000'000, 75'000'000}, radius, 40);
+    ring.push_back(ring.front());
+    EXPECT_NEAR(obj_RingArea(ring, lonLat, SquareMetre) / exactArea(ring, lonLat), 1, 1e-8);
   }
 }
 

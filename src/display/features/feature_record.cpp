@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "display/drawing/object_marks.h"
 #include "display/map/map_instance.h"
@@ -85,7 +86,22 @@ std::optional<CoordBlock> readBlock(const FeatureRecord& record) {
   return block;
 }
 
+// A host that builds records from its own data can pass a feature larger than an object holds; it must then cut the
+// feature up, and the messages say by how much it is over.
+bool withinObjectLimits(const FeatureRecord& record) {
+  const std::size_t sections = record.shape.poly.sectionCount;
+  if (sections > kMaxSections) {
+    err_Push(Severity::Error, msg::FeatureHasTooManySections, std::to_string(sections), std::to_string(kMaxSections));
+  }
+  if (record.blockSize > kMaxCoordBlockBytes) {
+    err_Push(Severity::Error, msg::FeatureBlockTooLarge, std::to_string(record.blockSize),
+             std::to_string(kMaxCoordBlockBytes));
+  }
+  return sections <= kMaxSections && record.blockSize <= kMaxCoordBlockBytes;
+}
+
 std::optional<MapObject> readPoly(const FeatureRecord& record, ObjType kind) {
+  if (!withinObjectLimits(record)) return std::nullopt;
   const auto block = readBlock(record);
   if (!block) return fail(msg::InvalidFeature, "coordinate block");
 

@@ -25,24 +25,29 @@ double planarArea(std::span<const Point32> ring, const CoordSys& csys) {
   return std::abs(sum) / 2;
 }
 
-// L'Huilier's formula for the triangle with these sides.
-double sphericalExcess(double a, double b, double c) {
-  const double s = (a + b + c) / 2;
-  const double product = std::tan(s / 2) * std::tan((s - a) / 2) * std::tan((s - b) / 2) * std::tan((s - c) / 2);
-  return 4 * std::atan(std::sqrt(std::abs(product)));
-}
-
 // A point of the unit sphere, from radians.
 struct UnitVector {
   double x, y, z;
 
   explicit UnitVector(PointD lonLat)
       : x(std::cos(lonLat.y) * std::cos(lonLat.x)), y(std::cos(lonLat.y) * std::sin(lonLat.x)), z(std::sin(lonLat.y)) {}
+  constexpr UnitVector(double x, double y, double z) : x(x), y(y), z(z) {}
 };
 
-// Positive when a, b, c turn counter-clockwise seen from outside the sphere.
-double orientation(const UnitVector& a, const UnitVector& b, const UnitVector& c) {
-  return a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) + a.z * (b.x * c.y - b.y * c.x);
+constexpr UnitVector operator-(const UnitVector& a, const UnitVector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+constexpr double dot(const UnitVector& a, const UnitVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr UnitVector cross(const UnitVector& a, const UnitVector& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The spherical excess of the triangle a, b, c, positive when it turns counter-clockwise seen from outside the sphere,
+// from tan(E/2) = a.(b x c) / (1 + a.b + b.c + c.a). The triple product is taken of the sides b - a and c - a, which
+// gives the same number: of unit vectors a few kilometres apart it keeps its digits, where the product of the vectors
+// themselves, or a formula of the sides' lengths, would lose them.
+double signedExcess(const UnitVector& a, const UnitVector& b, const UnitVector& c) {
+  const double turn = dot(a, cross(b - a, c - a));
+  const double excess = 2 * std::atan2(std::abs(turn), 1 + dot(a, b) + dot(b, c) + dot(c, a));
+  return turn > 0 ? excess : -excess;
 }
 
 // In square metres, by a fan of triangles about the centre of the ring's bounds. A triangle's sign is its orientation
@@ -52,18 +57,13 @@ double sphericalArea(std::span<const Point32> ring, const CoordSys& csys) {
   const PointD centre = csys_DegToRad(xform_SysIntToLonLat(rect_Center32(rect_Bounds32(ring)), csys));
   std::vector<PointD> points(ring.size());
   xform_SysIntToLonLat(ring, points, csys);
-  for (PointD& point : points) point = csys_DegToRad(point);
 
   const UnitVector hub(centre);
   double sum = 0;
-  double previousSpoke = dist_GreatCircle(centre, points[0]);
-  UnitVector previous(points[0]);
+  UnitVector previous(csys_DegToRad(points[0]));
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const double spoke = dist_GreatCircle(centre, points[i]);
-    const double excess = sphericalExcess(spoke, previousSpoke, dist_GreatCircle(points[i - 1], points[i]));
-    const UnitVector current(points[i]);
-    sum += orientation(hub, previous, current) > 0 ? excess : -excess;
-    previousSpoke = spoke;
+    const UnitVector current(csys_DegToRad(points[i]));
+    sum += signedExcess(hub, previous, current);
     previous = current;
   }
   return std::abs(sum) * kEarthRadiusMetres * kEarthRadiusMetres;
