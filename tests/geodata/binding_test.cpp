@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "csys/spaces.h"
@@ -319,6 +321,60 @@ TEST_F(Binding, FailuresSayWhatIsMissing) {
   data.rows = {{"Ayr", "5"}};
   EXPECT_TRUE(bind()) << err_GetText();
   EXPECT_EQ(values(2), Texts{"5"});
+}
+
+// An index file that the definition names but that cannot be opened leaves the table without its indexes. Binding and
+// looking names up need them, and name the file, not a column without an index.
+TEST_F(Binding, NamesAnIndexFileThatCannotBeOpened) {
+  const std::string path = writeTowns();
+  ZephGeoTableInfo keyed{};
+  CVgeotable_GetInfo(openGeoTable(path).get(), &keyed);
+  ASSERT_EQ(keyed.keys.count, 1);
+  ASSERT_TRUE(api_CloseTable("towns"));
+  const std::string index = folder.read("towns.IND");
+  HostData data(map, {{"Ayr", "1"}});
+  declare({{2, ZEPH_COMBINE_SUM}});
+
+  constexpr const char* kDamaged = "The file towns.IND is not an index file of a known version, or is damaged.";
+  const struct {
+    const char* what;
+    std::optional<std::string> content;
+    const char* named;
+  } cases[] = {
+      {"a wrong magic number", "\x25" + index.substr(1), kDamaged},
+      {"emptied", "", kDamaged},
+      {"missing", std::nullopt, "The file towns.IND or its folder was not found"},
+      {"another file in its place", folder.read("towns.DAT"), kDamaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder / "towns.IND");
+    if (c.content) folder.write("towns.IND", *c.content);
+    const auto expectNamed = [&](const char* doing) {
+      EXPECT_THAT(err_GetText(), testing::HasSubstr(c.named)) << doing;
+      EXPECT_THAT(err_GetText(), testing::Not(testing::HasSubstr("has no index"))) << doing;
+      err_Clear();
+      CVClearErrors(map);
+    };
+
+    // Its geotable, made now, lists no keys.
+    table = openGeoTable(path);
+    EXPECT_FALSE(bind());
+    expectNamed("binding");
+    // One made before lists the key that the definition names.
+    const OwnedGeoTable listed(CVgeotable_New());
+    CVgeotable_SetInfo(listed.get(), &keyed);
+    EXPECT_FALSE(CVBindLayer(map, listed.get(), nullptr, nullptr, 1, 0, nullptr, 0, 0, nullptr, ZEPH_BIND_MATCH));
+    expectNamed("binding by a listed key");
+    EXPECT_FALSE(CVgeomatch_Open(listed.get(), nullptr));
+    expectNamed("matching");
+    EXPECT_FALSE(CVOpenLookupTable(path.c_str()));
+    expectNamed("looking names up");
+    table.reset();
+    ASSERT_TRUE(api_CloseTable("towns"));
+  }
+  // The file is left as it was found.
+  EXPECT_EQ(folder.read("towns.IND"), folder.read("towns.DAT"));
 }
 
 TEST_F(Binding, ReadsTheTablesOwnColumns) {

@@ -8,6 +8,7 @@
 #include "language/expressions/compiler.h"
 #include "language/expressions/writer.h"
 #include "messages/runtime.h"
+#include "tables/registry/table_record.h"
 
 namespace zeph {
 namespace {
@@ -45,11 +46,13 @@ void setVisibility(LayerLabelInfo& change, std::uint32_t mask, const LayerInfoEx
   }
 }
 
-// By way of its text, which gives it back the names that suit any table with such columns.
-std::optional<CompiledExpr> unboundExpression(const MapInstance& map, BoundColumnId id) {
-  const CompiledExpr* bound = bind_GetColumnExpr(map.boundColumns, id);
+// By way of its text, which gives it back the names that suit any table with such columns. The names are those that
+// find its columns in the layer's table.
+std::optional<CompiledExpr> unboundExpression(const Layer& layer, BoundColumnId id) {
+  const CompiledExpr* bound = bind_GetColumnExpr(layer.map.boundColumns, id);
   if (!bound) return fail(msg::InvalidArgument, "bound column");
-  const auto written = expr_ToText(*bound);
+  const TableRecord* table = layer_GetTable(layer);
+  const auto written = table ? expr_ToText(*bound, std::string::npos, {&table->id, 1}) : expr_ToText(*bound);
   return written ? expr_CompileText(written->text) : std::nullopt;
 }
 
@@ -77,7 +80,7 @@ void api_GetLabelInfo(const Layer& layer, std::uint32_t mask, LayerInfoEx& info)
 bool api_SetLabelInfo(Layer& layer, std::uint32_t mask, const LayerInfoEx& info) {
   LayerLabelInfo change;
   if (mask & ZEPH_LABEL_INFO_COLUMN) {
-    change.expression = unboundExpression(layer.map, info.labelColumn);
+    change.expression = unboundExpression(layer, info.labelColumn);
     if (!change.expression) return false;
   }
   if (mask & ZEPH_LABEL_INFO_AUTOMATIC) change.autoLabel = info.autoLabel != 0;

@@ -62,7 +62,11 @@ std::shared_ptr<LookupTable> lookup_Open(std::string_view file) {
   auto lookup = std::make_shared<LookupTable>();
   if (!isCompressedPoints(path)) {
     lookup->table = TableHold::open(path, TableHold::Listing::Visible);
-    return lookup->table ? lookup : nullptr;
+    if (!lookup->table) return nullptr;
+    // Names are found through the indexes alone.
+    const TableDescriptor* base = tab_GetMainDescriptor(*lookup->table);
+    if (base && tab_LacksIndexFile(*base)) return tab_FailIndexFileUnopened(*base);
+    return lookup;
   }
 
   lookup->points = cpf_Open(path);

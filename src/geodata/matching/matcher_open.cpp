@@ -13,7 +13,10 @@ namespace {
 std::optional<KeyColumn> indexedColumn(const TableDescriptor& base, int indexNumber) {
   const auto def = std::ranges::find_if(
       base.columnDefs, [&](const ColumnDef& column) { return column.index && column.index->number == indexNumber; });
-  if (def == base.columnDefs.end()) return fail(msg::KeyIndexMissing, base.name, std::to_string(indexNumber));
+  if (def == base.columnDefs.end()) {
+    if (tab_LacksIndexFile(base)) return tab_FailIndexFileUnopened(base);
+    return fail(msg::KeyIndexMissing, base.name, std::to_string(indexNumber));
+  }
 
   KeyColumn column{expr_DupColumnExpr(*base.record, def - base.columnDefs.begin()), def->index};
   idx_Rewind(*column.index);
@@ -30,13 +33,14 @@ bool addKeys(GeoMatcher& matcher, const GeoKeySet& keys, bool drilldown) {
   return true;
 }
 
-// Says why a geotable without keys finds nothing: its table has no column that could be a key, for want of an index,
-// or the geotable lists none of those that could.
+// Says why a geotable without keys finds nothing: its table has no column that could be a key, for want of an index
+// or of the index file that holds them, or the geotable lists none of those that could.
 Failure failWithoutKeys(const TableRecord& table) {
   const TableDescriptor* base = tab_GetMainDescriptor(table);
   const bool anyIndexed =
       base && std::ranges::any_of(base->columnDefs, [](const ColumnDef& column) { return column.index.has_value(); });
   if (anyIndexed || !base || base->columnDefs.empty()) return fail(msg::GeoTableWithoutKeys, table.name);
+  if (tab_LacksIndexFile(*base)) return tab_FailIndexFileUnopened(*base);
   return fail(msg::KeyColumnNotIndexed, table.name, base->columnDefs.front().name);
 }
 

@@ -32,6 +32,13 @@ class ColumnSource {
   // Of a StoredField, a SideColumn or a BoundColumn.
   virtual std::optional<ColumnDescription> describe(DatumKind kind, ColumnRef column) = 0;
 
+  // "table.column", which finds that column among the table records where its name alone would not, or would find
+  // another column there too; nothing where the name alone serves, or where no qualified name finds it either.
+  virtual std::optional<std::string> qualifiedName(std::span<const TableId> /*tables*/, DatumKind /*kind*/,
+                                                   ColumnRef /*column*/) {
+    return std::nullopt;
+  }
+
   // What a StoredField or a SideColumn holds for the current row. Called for every row: it should not allocate.
   virtual const Value* currentValue(DatumKind kind, ColumnRef column) = 0;
 

@@ -224,7 +224,7 @@ Term nameTerm(std::string text, ValueKind kind, std::size_t width) {
   return {std::move(text), kind, width};
 }
 
-std::optional<Term> datumTerm(const CompiledExpr& expr, const Instruction& datum) {
+std::optional<Term> datumTerm(const CompiledExpr& expr, const Instruction& datum, std::span<const TableId> tables) {
   switch (datum.kind) {
     case DatumKind::Number: return Term{numberText(expr.number(datum)), ValueKind::Decimal};
     case DatumKind::String: return Term{util_Quote(expr.text(datum)), ValueKind::Text, expr.text(datum).size()};
@@ -236,7 +236,8 @@ std::optional<Term> datumTerm(const CompiledExpr& expr, const Instruction& datum
       ColumnSource* const source = expr_ColumnSource();
       auto column = source ? source->describe(datum.kind, expr.reference(datum)) : std::nullopt;
       if (!column) return fail(msg::ExpressionTableClosed);
-      return nameTerm(std::move(column->name), column->kind, column->width);
+      auto qualified = tables.empty() ? std::nullopt : source->qualifiedName(tables, datum.kind, expr.reference(datum));
+      return nameTerm(std::move(qualified).value_or(std::move(column->name)), column->kind, column->width);
     }
   }
 }
@@ -250,12 +251,14 @@ std::string abbreviated(std::string text, std::size_t maxLength) {
 
 }  // namespace
 
-std::optional<WrittenExpr> expr_ToText(const CompiledExpr& expr, std::size_t maxLength) {
+std::optional<WrittenExpr> expr_ToText(const CompiledExpr& expr, std::size_t maxLength,
+                                       std::span<const TableId> tables) {
   std::vector<Term> terms;
   std::size_t position = 0;
   for (Instruction token; (token = expr_NextToken(expr, position)).op != Opcode::End;) {
     const std::size_t count = token.operandCount();
-    auto term = token.op == Opcode::Datum ? datumTerm(expr, token) : operationTerm(token, Operands(terms).last(count));
+    auto term =
+        token.op == Opcode::Datum ? datumTerm(expr, token, tables) : operationTerm(token, Operands(terms).last(count));
     if (!term) return std::nullopt;
     terms.resize(terms.size() - count);
     if (terms.size() == kMaxPendingTerms) return fail(msg::ExpressionTooComplex);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "frame/text/identifier.h"
 #include "frame/text/strings.h"
@@ -47,15 +48,22 @@ const ColumnDef* definitionBehind(const CompiledExpr& expr) {
   return tab_FindColumnDef(datum->kind, expr.reference(*datum));
 }
 
-bool describeExpression(TableColumn& column) {
-  const auto written = expr_ToText(column.expr, kMaxColumnName);
+std::vector<TableId> idsOf(std::span<TableRecord* const> tables) {
+  std::vector<TableId> ids;
+  for (const TableRecord* table : tables) ids.push_back(table->id);
+  return ids;
+}
+
+// The text names the columns as they are found among the tables that the expression was bound over.
+bool describeExpression(TableColumn& column, std::span<const TableId> tables) {
+  const auto written = expr_ToText(column.expr, kMaxColumnName, tables);
   if (!written) return false;
   if (column.name.empty()) column.name = written->text;
   tab_SetColumnWidth(column, written->kind, written->width);
   return true;
 }
 
-bool describeAggregate(TableColumn& column) {
+bool describeAggregate(TableColumn& column, std::span<const TableId> tables) {
   constexpr std::array<std::string_view, 7> kNames = {"", "Count", "Sum", "Min", "Max", "Avg", "WtAvg"};
   std::string name(kNames[static_cast<std::size_t>(column.aggregate)]);
   if (column.aggregate == Aggregate::Count) {
@@ -65,10 +73,10 @@ bool describeAggregate(TableColumn& column) {
     return true;
   }
 
-  auto written = expr_ToText(column.expr, kAggregateTextLength);
+  auto written = expr_ToText(column.expr, kAggregateTextLength, tables);
   if (!written) return false;
   if (!column.weightExpr.missing()) {
-    const auto weight = expr_ToText(column.weightExpr);
+    const auto weight = expr_ToText(column.weightExpr, std::string::npos, tables);
     if (!weight) return false;
     written->text += ", " + weight->text;
   }
@@ -109,6 +117,13 @@ std::optional<FoundColumn> tab_FindQualifiedColumn(std::span<TableRecord* const>
   if (tables.empty()) return findIn(tab_FindByName(tableName).get(), name.substr(dot + 1));
   for (TableRecord* table : tables) {
     if (str_EqualNoCase(table->name, tableName)) return findIn(table, name.substr(dot + 1));
+  }
+  // A join reads the rows of the tables it names, so their columns can be named through it.
+  for (const TableRecord* table : tables) {
+    std::vector<TableRecord*> named;
+    for (const auto& each : table->named) named.push_back(each.get());
+    if (named.empty()) continue;
+    if (const auto found = tab_FindQualifiedColumn(named, name)) return found;
   }
   return std::nullopt;
 }
@@ -158,19 +173,17 @@ void tab_SetColumnWidth(TableColumn& column, ValueKind type, int width) {
 }
 
 bool tab_BindExpression(CompiledExpr& expr, std::span<TableRecord* const> tables) {
-  std::vector<TableId> ids;
-  for (const TableRecord* table : tables) ids.push_back(table->id);
-  return expr_BindColumns(ids, expr);
+  return expr_BindColumns(idsOf(tables), expr);
 }
 
 bool tab_BindResultColumn(TableColumn& column, std::span<TableRecord* const> tables) {
   if (!tab_BindExpression(column.expr, tables) || !tab_BindExpression(column.weightExpr, tables)) return false;
   column.writable = false;
   column.decimals = 0;
-  if (column.aggregate != Aggregate::None) return describeAggregate(column);
+  if (column.aggregate != Aggregate::None) return describeAggregate(column, idsOf(tables));
 
   const ColumnDef* def = definitionBehind(column.expr);
-  if (!def) return describeExpression(column);
+  if (!def) return describeExpression(column, idsOf(tables));
   if (column.name.empty()) column.name = def->name;
   column.decimals = def->decimals;
   column.writable = !def->readOnly && expr_IsSingleColumn(column.expr);

@@ -43,7 +43,8 @@ struct FoundColumn {
   std::size_t number;
 };
 
-// "table.column" or "column" in the first of the tables that fits. With no tables, "table.column" among the open ones.
+// "table.column" or "column" in the first of the tables that fits; "table.column" also in a table that one of them is
+// a view of. With no tables, "table.column" among the open ones.
 std::optional<FoundColumn> tab_FindQualifiedColumn(std::span<TableRecord* const> tables, std::string_view name);
 
 // What a StoredField, a SideColumn or a BoundColumn reads; null for a stale reference.

@@ -58,9 +58,12 @@ bool readHeader(CpfFile& file, std::string_view path) {
   return true;
 }
 
-// A key is the record's number alone, with the blanks that a padded search format puts around it.
+// A key is the record's number alone, with the spaces that a padded search format puts around it. A tab, a line end or
+// another control character is no part of it.
 std::optional<std::uint32_t> recordNumber(std::string_view key) {
-  const std::string_view digits = str_Trim(key);
+  const std::size_t first = key.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = key.substr(first, key.find_last_not_of(' ') + 1 - first);
   std::uint32_t number = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;

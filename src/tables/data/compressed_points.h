@@ -32,7 +32,7 @@ bool meta_IsCompressedPoints(const KeyTree& tree);
 // Takes the path of the definition file, whose metadata must mark it as such a table. Null on failure.
 std::unique_ptr<CpfFile> cpf_Open(std::string_view path, FileMode mode = FileMode::Read);
 
-// The point of the record whose number the key spells: digits alone, with blanks around them at most. Nothing, without
+// The point of the record whose number the key spells: digits alone, with spaces around them at most. Nothing, without
 // a message, for any other key, a number past the last record, or a record without a point.
 std::optional<PointD> cpf_ReadPoint(const CpfFile& file, std::string_view key);
 

@@ -1,6 +1,8 @@
 #include "tables/registry/table_descriptor.h"
 
 #include "frame/files/path.h"
+#include "messages/data_files.h"
+#include "messages/files.h"
 
 namespace zeph {
 namespace {
@@ -14,6 +16,19 @@ TableId tab_NewId() { return ++lastId; }
 bool tab_IsDeclaredReadOnly(const TableDescriptor& descriptor) {
   const bool lifted = !meta_IsEmpty(descriptor.metadata) && !meta_IsReadOnly(descriptor.metadata);
   return descriptor.versions.edit > kNewestDefinitionVersion || (descriptor.clauses.readOnly && !lifted);
+}
+
+bool tab_LacksIndexFile(const TableDescriptor& descriptor) {
+  // The others keep no index file.
+  const DataFileKind kind = descriptor.dataFile.kind;
+  const bool indexable = kind == DataFileKind::Native || kind == DataFileKind::Dbase || kind == DataFileKind::Access;
+  return indexable && descriptor.definitionFile && !descriptor.indexFile && !descriptor.clauses.idleIndexes.empty();
+}
+
+Failure tab_FailIndexFileUnopened(const TableDescriptor& descriptor) {
+  const std::string path = tab_ComponentPath(descriptor, FileType::Index);
+  const std::string_view name = path_SplitName(path).name;
+  return fail(path_FileExists(path) ? msg::IndexFileDamaged : msg::FileNotFound, name);
 }
 
 std::string tab_DataFilePath(const TableDescriptor& descriptor) {

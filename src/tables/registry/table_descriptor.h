@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/errors.h"
 #include "language/expressions/byte_code.h"
 #include "tables/data/data_file.h"
 #include "tables/data/side_column.h"
@@ -111,6 +112,13 @@ inline void tab_SetDefinitionVersions(TableDescriptor& descriptor, int version) 
 
 // Whether its definition forbids changes: by its versions, or by a ReadOnly clause that the metadata does not lift.
 bool tab_IsDeclaredReadOnly(const TableDescriptor& descriptor);
+
+// Whether the definition gives columns indexes that cannot be had, because the index file beside it is missing or
+// could not be opened: it was empty, it was not an index file of a known version, or it was sorted another way.
+bool tab_LacksIndexFile(const TableDescriptor& descriptor);
+
+// Names the index file beside the table that is missing, or that is there but could not be opened.
+Failure tab_FailIndexFileUnopened(const TableDescriptor& descriptor);
 
 // Where the rows are, or would be created: the file that the definition names, or else the one beside it.
 std::string tab_DataFilePath(const TableDescriptor& descriptor);

@@ -152,7 +152,7 @@ std::string thm_GetChartItemText(const ThemePart& part, std::size_t item) {
   const CompiledExpr& expr = part.items[item].expr;
   if (expr.missing()) return {};
   if (auto column = tab_FindColumnNameByExpr(*part.table, expr)) return std::move(*column);
-  return expr_ToText(expr).value_or(WrittenExpr{}).text;
+  return expr_ToText(expr, std::string::npos, {&part.table->id, 1}).value_or(WrittenExpr{}).text;
 }
 
 std::string leg_FormatAmount(const Theme& theme, double amount) {

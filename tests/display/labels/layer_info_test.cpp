@@ -5,6 +5,8 @@
 #include "language/expressions/compiler.h"
 #include "messages/labels.h"
 #include "tables/columns/table_column.h"
+#include "tables/definition/statements.h"
+#include "tables/registry/registry.h"
 
 namespace zeph::test {
 namespace {
@@ -176,6 +178,38 @@ TEST_F(LayerInfo, LabelsComeFromABoundColumnAndRefusalsAreReported) {
 
   EXPECT_TRUE(CVSetLabelInfo(map, layer->handle, ZEPH_LABEL_INFO_SHOWN, &info));
   EXPECT_THAT(drawn(), IsEmpty());
+}
+
+using JoinLabels = LabelFixture;
+
+// Labelled by each column of a join of three tables, two of which have a column "A", a layer shows that column.
+TEST_F(JoinLabels, ShowTheColumnThatLabelsThem) {
+  tables.emplace_back(folder / "d", std::vector<ColumnDef>{{"NAME", ValueKind::Text, 4}, {"A", ValueKind::Integer}},
+                      std::vector<Row>{{{"x", 1}}, {{"y", 2}}}, std::nullopt);
+  tables.emplace_back(folder / "m", std::vector<ColumnDef>{{"NAME", ValueKind::Text, 4}},
+                      std::vector<Row>{{{"x"}, pointAt(-15, 5)}, {{"y"}, pointAt(5, 5)}});
+  tables.emplace_back(folder / "e", std::vector<ColumnDef>{{"KEY", ValueKind::Text, 4}, {"A", ValueKind::Integer}},
+                      std::vector<Row>{{{"y", 20}}, {{"x", 10}}}, std::nullopt);
+  ASSERT_TRUE(
+      cmd_RunStatementText("Create View v As Select d.NAME, e.A - d.A, e.A, d.A, e.KEY From d, m, e "
+                           "Where d.NAME = m.NAME And m.NAME = e.KEY"))
+      << err_GetText();
+  const Layer& layer = map.add(*tab_FindByName("v"));
+  map.show({-20, -10, 20, 10});
+  ZephLayerInfo info{.autoLabel = 1};
+  ASSERT_TRUE(CVSetLabelInfo(map, layer.handle, ZEPH_LABEL_INFO_AUTOMATIC, &info));
+
+  ZephGeoTable geotable = CVgeotable_New();
+  CVgeotable_SetTableName(geotable, "v");
+  const Texts expected[] = {{"x", "y"}, {"9", "18"}, {"10", "20"}, {"1", "2"}, {"x", "y"}};
+  for (std::int16_t field = 1; field <= 5; ++field) {
+    ASSERT_TRUE(CVAddCVDataColumn(map, field, geotable, field, "", 0)) << err_GetText();
+    info.labelColumn = static_cast<std::uint32_t>(field);
+    ASSERT_TRUE(CVSetLabelInfo(map, layer.handle, ZEPH_LABEL_INFO_COLUMN, &info)) << field;
+    EXPECT_THAT(drawn(), testing::UnorderedElementsAreArray(expected[field - 1])) << field;
+  }
+  CVgeotable_Free(geotable);
+  EXPECT_FALSE(CVHasErrors(map)) << err_GetText();
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(CompressedPoints, ReadsPointsByNumber) {
   for (const char* key : {"0", "3", "-1", "abc"}) EXPECT_FALSE(cpf_ReadPoint(*file, key)) << key;
 }
 
-// A key is a whole number and nothing else, but for the blanks of a padded search format.
+// A key is a whole number and nothing else, but for the spaces of a padded search format.
 TEST_F(CompressedPoints, KeysAreWholeNumbersWithinTheCount) {
   const std::unique_ptr<CpfFile> file = open(samplePoints());
   ASSERT_TRUE(file);
@@ -56,14 +56,18 @@ TEST_F(CompressedPoints, KeysAreWholeNumbersWithinTheCount) {
     const char* key;
     std::optional<double> x;
   } cases[] = {
-      {"2", 12.0},  {"00002", 12.0},    {"    2", 12.0}, {"2    ", 12.0}, {" \t1 ", 10.0}, {"1.5", {}}, {"2.0", {}},
-      {"1abc", {}}, {"2B", {}},         {"0 MAIN", {}},  {"1 2", {}},     {"-1", {}},      {"-0", {}},  {"+1", {}},
+      {"2", 12.0},  {"00002", 12.0},    {"    2", 12.0}, {"2    ", 12.0}, {"  1 ", 10.0}, {"1.5", {}}, {"2.0", {}},
+      {"1abc", {}}, {"2B", {}},         {"0 MAIN", {}},  {"1 2", {}},     {"-1", {}},     {"-0", {}},  {"+1", {}},
       {"3", {}},    {"4294967297", {}}, {"", {}},        {"   ", {}},     {"abc", {}},
   };
   for (const auto& c : cases) {
     const std::optional<PointD> point = cpf_ReadPoint(*file, c.key);
     EXPECT_EQ(point ? std::optional(point->x) : std::nullopt, c.x) << '"' << c.key << '"';
   }
+
+  // A tab, a line end or another control character is no space.
+  const std::string_view unspaced[] = {" \t1 ", "\t2", "2\r\n", "2\n", "\v2", "2\f", "\x01\x32", "2\x7f", "\x1f\x32"};
+  for (const std::string_view key : unspaced) EXPECT_FALSE(cpf_ReadPoint(*file, key)) << testing::PrintToString(key);
 }
 
 TEST_F(CompressedPoints, RefusesBadFiles) {

@@ -9,6 +9,8 @@
 #include "frame/cancel.h"
 #include "frame/text/strings.h"
 #include "language/evaluation/spatial_relation.h"
+#include "language/expressions/binding.h"
+#include "language/expressions/writer.h"
 #include "messages/language.h"
 #include "messages/values.h"
 #include "platform/scope_exit.h"
@@ -289,6 +291,59 @@ TEST_F(Views, ColumnsAreNamedAfterWhatTheyShow) {
   Texts names;
   for (const TableColumn& column : named->columns) names.push_back(column.name);
   EXPECT_THAT(names, ElementsAre("town", "Count", "Sum(people+1)", "WtAvg(people, people)", "twice"));
+}
+
+// Each token, with the column that a datum reads, whatever the data's layout.
+Texts tokensOf(const CompiledExpr& expr) {
+  Texts tokens;
+  expr_ForEachToken(expr, [&](const Instruction& token) {
+    std::string text = std::to_string(static_cast<int>(token.op));
+    if (token.op == Opcode::Datum) {
+      const ColumnRef column = expr.reference(token);
+      text += str_Format(" %d %u.%u", static_cast<int>(token.kind), column.table, column.number);
+    }
+    tokens.push_back(text);
+  });
+  return tokens;
+}
+
+// Written over the tables it reads, or over the join, a column's text compiles back to its own expression: a name is
+// qualified where another column there has it too, or where the join shows the column under no name of its own.
+TEST_F(Views, AColumnNameThatJoinedTablesShareIsWrittenWithItsTable) {
+  const TestTable d(folder / "d", {{"NAME", ValueKind::Text, 4}, {"A", ValueKind::Integer}}, {{{"x", 1}}, {{"y", 2}}},
+                    std::nullopt);
+  const TestTable m(folder / "m", {{"NAME", ValueKind::Text, 4}},
+                    {{{"x"}, obj_NewPoint({1, 1})}, {{"y"}, obj_NewPoint({2, 2})}});
+  const TestTable e(folder / "e", {{"KEY", ValueKind::Text, 4}, {"A", ValueKind::Integer}}, {{{"y", 20}}, {{"x", 10}}},
+                    std::nullopt);
+  const TableRef joined = view("v",
+                               "Select d.NAME, e.A - d.A, e.A, d.A, e.KEY & d.A, Sum(e.A * 2) From d, m, e "
+                               "Where d.NAME = m.NAME And m.NAME = e.KEY");
+  ASSERT_TRUE(joined);
+  EXPECT_THAT(rowTexts(*joined), UnorderedElementsAreArray(Texts{"x|9|10|1|x1|20", "y|18|20|2|y2|40"}));
+  Texts names;
+  for (const TableColumn& column : joined->columns) names.push_back(column.name);
+  EXPECT_THAT(names, ElementsAre("NAME", "e.A-d.A", "A", "A", "KEY & d.A", "Sum(e.A*2)"));
+
+  const TableId sources[] = {d->id, m->id, e->id};
+  const std::pair<std::span<const TableId>, Texts> readers[] = {
+      {sources, {"d.NAME", "e.A-d.A", "e.A", "d.A", "KEY & d.A", "e.A*2"}},
+      {{&joined->id, 1}, {"NAME", "e.A-d.A", "e.A", "d.A", "e.KEY & d.A", "e.A*2"}},
+      {{}, {"NAME", "A-A", "A", "A", "KEY & A", "A*2"}},
+  };
+  for (const auto& [over, expected] : readers) {
+    Texts texts;
+    for (const TableColumn& column : joined->columns) {
+      const auto written = expr_ToText(column.expr, std::string::npos, over);
+      ASSERT_TRUE(written) << err_GetText();
+      texts.push_back(written->text);
+      if (over.empty()) continue;
+      auto again = expr_CompileText(written->text);
+      ASSERT_TRUE(again && expr_BindColumns(over, *again)) << written->text << ": " << err_GetText();
+      EXPECT_EQ(tokensOf(*again), tokensOf(column.expr)) << written->text;
+    }
+    EXPECT_EQ(texts, expected);
+  }
 }
 
 TEST_F(Views, OnesThatCannotBePlannedAreRefused) {
