@@ -27,7 +27,8 @@ void addLine(Shape* shape, ZephPointD from, ZephPointD to);
 /* Replaces the shape by a MULTIPOLYGON in well-known text. */
 void parseShape(Shape* shape, const char* text);
 
-/* A feature of the given type, as yet without a style. `name` is UTF-8. Release it with freeFeature. */
+/* A polyline or a region (ZEPH_FEATURE_POLYLINE or ZEPH_FEATURE_REGION), as yet without a style: a point is not made
+ * from a shape. `name` is UTF-8. Release it with freeFeature. */
 ZephFeature makeFeature(ZephMap map, uint32_t type, const Shape* shape, const char* name);
 void freeFeature(ZephFeature* feature);
 

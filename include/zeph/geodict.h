@@ -119,8 +119,8 @@ ZEPH_API void CVgeodict_RemoveGeoTable(ZephGeoDict geodict, ZephGeoTable geotabl
 ZEPH_API ZephGeoTable CVgeodict_GetGeoTableIDFromNameGeodictOnly(ZephGeoDict geodict, const char* table);
 
 /* The same, but one that is missing is made from the table's searchable columns and added. When the table had to be
- * opened for that, its alias is put in `alias` (ZEPH_GEO_ALIAS_SIZE bytes) for the host to pass to CVCloseTable. An
- * empty or null `table` fails with a message. */
+ * opened for that, its alias is put in `alias` (ZEPH_GEO_ALIAS_SIZE bytes) for the host to pass to CVCloseTable;
+ * otherwise `alias` is left as it is. An empty or null `table` fails with a message. */
 ZEPH_API ZephGeoTable CVgeodict_GetGeoTableIDFromName(ZephGeoDict geodict, const char* table, char* alias);
 
 /* 0 for a null geodictionary. */

@@ -129,7 +129,7 @@ enum { ZEPH_SEARCH_CENTRE_WITHIN = 0, ZEPH_SEARCH_INTERSECTS = 1, ZEPH_SEARCH_WI
 /* These two take numeric coordinates. The shape of a distance is an ellipse in the coordinates that the table stores,
  * whose half-axes reach `distance` due east and due north of the point: on the sphere of 6370997 m, the eastern one
  * along the parallel, or in the units of a plane system. On the earth it is no great circle, and far from the equator
- * it strays from one: at 60 degrees of latitude 1000 km reach from 94% to 104.5% of that along the great circles. */
+ * it strays from one: at 60 degrees of latitude 1000 km reach from 94% to 105% of that along the great circles. */
 ZEPH_API ZephRowList CVLayerSearchWithinDistance(ZephMap map, ZephLayer layer, double x, double y, double distance,
                                                  int16_t unit, int16_t type);
 ZEPH_API ZephRowList CVLayerSearchWithinRect(ZephMap map, ZephLayer layer, double x1, double y1, double x2, double y2,
