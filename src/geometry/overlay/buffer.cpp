@@ -3,11 +3,15 @@
 #include <cmath>
 
 #include "frame/errors.h"
+#include "geometry/clip.h"
 #include "geometry/outline.h"
+#include "geometry/overlay/arrangement.h"
 #include "geometry/overlay/band.h"
 #include "geometry/overlay/objects.h"
 #include "geometry/overlay/overlay.h"
 #include "geometry/relations/containment.h"
+#include "geometry/relations/segment_index.h"
+#include "geometry/relations/segments.h"
 #include "geometry/sections.h"
 #include "geometry/tidy.h"
 #include "geometry/walk.h"
@@ -39,8 +43,43 @@ Result bufferArc(const MapObject& arc, const SweptEllipse& ellipse) {
   return regionOf(std::vector<Path>{outAndBack}, arc);
 }
 
+bool meetsRing(std::span<const Point32> path, const SegmentIndex& ring) {
+  return !obj_ForEachSectionSegment(path, [&](Point32 a, Point32 b) {
+    return ring.forEachNear(rect_FromPoints32(a, b),
+                            [&](Point32 c, Point32 d) { return !spat_SegmentsMeet(a, b, c, d); });
+  });
+}
+
+// Twice the area of a ring, above 0 when it runs counter-clockwise.
+double twiceArea(std::span<const Point32> ring) {
+  double twice = 0;
+  for (std::size_t i = 2; i < ring.size(); ++i) {
+    twice += rect_Cross(rect_VecDiff32(ring[i - 1], ring[0]), rect_VecDiff32(ring[i], ring[0]));
+  }
+  return twice;
+}
+
+// Twice the area that both rings surround; nothing when tracing fails.
+std::optional<double> twiceCommonArea(std::span<const Point32> a, std::span<const Point32> b) {
+  Operands operands;
+  operands.addPath(a, true);
+  operands.beginSecond();
+  operands.addPath(b, true);
+  const auto common = Arrangement(operands).rings([](Winding w) { return w.first % 2 != 0 && w.second % 2 != 0; });
+  if (!common) return std::nullopt;
+  double twice = 0;
+  for (const Path& ring : *common) twice += twiceArea(ring);  // the faces lie on the left, inside outer rings
+  return twice;
+}
+
 // The band along a ring has the ring's inside and its outside beyond the band as holes. An outward buffer fills those
 // inside; an inward one keeps only those, and none when the band fills the ring.
+//
+// A ring of the band that does not meet the source lies wholly on one side of it, and its first point tells which.
+// One that meets it was rounded across it, perhaps at that very point: a hole then goes with the side that holds most
+// of it, where it lay before rounding, and the outer ring surrounds the source. Where rounding leaves the band no
+// width, it may fall apart or let the inside out to the outside; the inside is then united with it or cut from it, as
+// with an ellipse that has no width at all.
 Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, BufferWay way, const MapObject& source) {
   if (isDot(ellipse)) return regionOf(std::vector<Path>{Path(ring.begin(), ring.end())}, source);
   Path closed(ring.begin(), ring.end());
@@ -50,16 +89,36 @@ Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, Bu
   if (!band) return std::nullopt;
 
   const bool outward = way == BufferWay::Outward;
-  if (ellipse.dx == 0 || ellipse.dy == 0) {
-    // The band of a flat ellipse has no width along the sides that run with it, and need not close round the inside.
+  const auto fillOrCut = [&]() -> Result {
     const Result inside = regionOf(std::vector<Path>{closed}, source);
     return inside ? (outward ? ovl_Union(*band, *inside) : ovl_Erase(*inside, *band)) : std::nullopt;
-  }
-  if (band->coords.sections.size() <= 1) return outward ? band : emptyRegion(source);
-  const auto insideRing = [&](std::size_t section) {
-    return spat_PointInPolygonInt(band->coords.pointsOf(band->coords.sections[section]).front(), ring);
   };
-  for (std::size_t hole = band->coords.holesOf(0).size(); hole > 0; --hole) {
+  if (ellipse.dx == 0 || ellipse.dy == 0) return fillOrCut();
+  const CoordBlock& coords = band->coords;
+  if (coords.sections.empty()) return outward ? band : emptyRegion(source);
+
+  const SegmentIndex ringIndex(line);
+  const auto pointsOf = [&](std::size_t section) { return coords.pointsOf(coords.sections[section]); };
+  const auto surroundsMostOfRing = [&](std::span<const Point32> outer) {
+    const auto common = twiceCommonArea(outer, closed);
+    return !common || 2 * *common > std::abs(twiceArea(closed));
+  };
+  const bool outerMeets = meetsRing(pointsOf(0), ringIndex);
+  const bool fallsApart = coords.sections.size() > 1 + coords.holesOf(0).size();
+  if (fallsApart || (outerMeets && !surroundsMostOfRing(pointsOf(0)))) return fillOrCut();
+  if (coords.sections.size() == 1) return outward ? band : emptyRegion(source);
+
+  Path nearby;  // the part of the ring about a hole, which is all that the hole's share of it needs
+  const auto insideRing = [&](std::size_t section) {
+    const auto points = pointsOf(section);
+    const bool firstInside = spat_PointInPolygonInt(points.front(), ring);
+    if (section == 0) return !outerMeets && firstInside;
+    if (!meetsRing(points, ringIndex)) return firstInside;
+    if (!clip_Polygon(line, rect_Inflate32(coords.sections[section].mbr, 2, 2), nearby)) return firstInside;
+    const auto common = twiceCommonArea(points, nearby);
+    return common ? 2 * *common > std::abs(twiceArea(points)) : firstInside;
+  };
+  for (std::size_t hole = coords.holesOf(0).size(); hole > 0; --hole) {
     if (insideRing(hole) == outward) obj_DeleteSection(*band, hole);
   }
   if (!outward && !insideRing(0)) obj_DeleteSection(*band, 0);
