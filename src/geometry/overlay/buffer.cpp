@@ -1,5 +1,6 @@
 #include "geometry/overlay/buffer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/errors.h"
@@ -43,11 +44,30 @@ Result bufferArc(const MapObject& arc, const SweptEllipse& ellipse) {
   return regionOf(std::vector<Path>{outAndBack}, arc);
 }
 
+// Whether the path meets the ring. The path is taken a run of segments at a time, most of which lie far from the ring.
 bool meetsRing(std::span<const Point32> path, const SegmentIndex& ring) {
-  return !obj_ForEachSectionSegment(path, [&](Point32 a, Point32 b) {
-    return ring.forEachNear(rect_FromPoints32(a, b),
-                            [&](Point32 c, Point32 d) { return !spat_SegmentsMeet(a, b, c, d); });
+  constexpr std::size_t kRun = 8;
+  std::vector<std::pair<Point32, Point32>> near;
+  for (std::size_t first = 0; first + 1 < path.size(); first += kRun) {
+    const auto run = path.subspan(first, std::min(kRun + 1, path.size() - first));
+    near.clear();
+    ring.forEachNear(rect_Bounds32(run), [&](Point32 c, Point32 d) { near.emplace_back(c, d); });
+    const bool meets = !obj_ForEachSectionSegment(run, [&](Point32 a, Point32 b) {
+      return std::none_of(near.begin(), near.end(),
+                          [&](const auto& s) { return spat_SegmentsMeet(a, b, s.first, s.second); });
+    });
+    if (meets) return true;
+  }
+  return false;
+}
+
+double lengthOf(std::span<const Point32> path) {
+  double length = 0;
+  obj_ForEachSectionSegment(path, [&](Point32 a, Point32 b) {
+    const PointD step = rect_VecDiff32(b, a);
+    length += std::hypot(step.x, step.y);
   });
+  return length;
 }
 
 // Twice the area of a ring, above 0 when it runs counter-clockwise.
@@ -77,9 +97,10 @@ std::optional<double> twiceCommonArea(std::span<const Point32> a, std::span<cons
 //
 // A ring of the band that does not meet the source lies wholly on one side of it, and its first point tells which.
 // One that meets it was rounded across it, perhaps at that very point: a hole then goes with the side that holds most
-// of it, where it lay before rounding, and the outer ring surrounds the source. Where rounding leaves the band no
-// width, it may fall apart or let the inside out to the outside; the inside is then united with it or cut from it, as
-// with an ellipse that has no width at all.
+// of it, where it lay before rounding, and the outer ring lies outside. Where rounding leaves the band no width, it may
+// fall apart, or leave more of the source outside the outward buffer, or of the inward buffer outside the source, than
+// a strip half a unit wide along the outline; the inside is then united with the band or cut from it, as with an
+// ellipse that has no width at all.
 Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, BufferWay way, const MapObject& source) {
   if (isDot(ellipse)) return regionOf(std::vector<Path>{Path(ring.begin(), ring.end())}, source);
   Path closed(ring.begin(), ring.end());
@@ -96,32 +117,42 @@ Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, Bu
   if (ellipse.dx == 0 || ellipse.dy == 0) return fillOrCut();
   const CoordBlock& coords = band->coords;
   if (coords.sections.empty()) return outward ? band : emptyRegion(source);
+  if (coords.sections.size() > 1 + coords.holesOf(0).size()) return fillOrCut();
 
   const SegmentIndex ringIndex(line);
   const auto pointsOf = [&](std::size_t section) { return coords.pointsOf(coords.sections[section]); };
-  const auto surroundsMostOfRing = [&](std::span<const Point32> outer) {
-    const auto common = twiceCommonArea(outer, closed);
-    return !common || 2 * *common > std::abs(twiceArea(closed));
-  };
+  const double twiceSource = std::abs(twiceArea(closed));
+  double twiceLeftOut = 0;      // of the source, outside the outward buffer
+  double twiceStickingOut = 0;  // of the inward buffer, outside the source
   const bool outerMeets = meetsRing(pointsOf(0), ringIndex);
-  const bool fallsApart = coords.sections.size() > 1 + coords.holesOf(0).size();
-  if (fallsApart || (outerMeets && !surroundsMostOfRing(pointsOf(0)))) return fillOrCut();
+  if (outerMeets) twiceLeftOut += twiceSource - twiceCommonArea(pointsOf(0), closed).value_or(twiceSource);
+
+  std::vector<bool> inside(coords.sections.size());
+  inside[0] = !outerMeets && spat_PointInPolygonInt(pointsOf(0).front(), ring);
+  Path nearby;  // the part of the source about a hole, which is all that the hole's share of it needs
+  for (std::size_t hole = 1; hole < coords.sections.size(); ++hole) {
+    const auto points = pointsOf(hole);
+    inside[hole] = spat_PointInPolygonInt(points.front(), ring);
+    if (!meetsRing(points, ringIndex)) continue;
+    if (!clip_Polygon(line, rect_Inflate32(coords.sections[hole].mbr, 2, 2), nearby)) continue;
+    const auto common = twiceCommonArea(points, nearby);
+    if (!common) continue;
+    const double whole = std::abs(twiceArea(points));
+    inside[hole] = 2 * *common > whole;
+    if (inside[hole]) {
+      twiceStickingOut += whole - *common;
+    } else {
+      twiceLeftOut += *common;
+    }
+  }
+  const double allowance = lengthOf(closed);  // twice a strip half a unit wide
+  if (twiceLeftOut > allowance || (!outward && twiceStickingOut > allowance)) return fillOrCut();
   if (coords.sections.size() == 1) return outward ? band : emptyRegion(source);
 
-  Path nearby;  // the part of the ring about a hole, which is all that the hole's share of it needs
-  const auto insideRing = [&](std::size_t section) {
-    const auto points = pointsOf(section);
-    const bool firstInside = spat_PointInPolygonInt(points.front(), ring);
-    if (section == 0) return !outerMeets && firstInside;
-    if (!meetsRing(points, ringIndex)) return firstInside;
-    if (!clip_Polygon(line, rect_Inflate32(coords.sections[section].mbr, 2, 2), nearby)) return firstInside;
-    const auto common = twiceCommonArea(points, nearby);
-    return common ? 2 * *common > std::abs(twiceArea(points)) : firstInside;
-  };
-  for (std::size_t hole = coords.holesOf(0).size(); hole > 0; --hole) {
-    if (insideRing(hole) == outward) obj_DeleteSection(*band, hole);
+  for (std::size_t hole = coords.sections.size() - 1; hole > 0; --hole) {
+    if (inside[hole] == outward) obj_DeleteSection(*band, hole);
   }
-  if (!outward && !insideRing(0)) obj_DeleteSection(*band, 0);
+  if (!outward && !inside[0]) obj_DeleteSection(*band, 0);
   obj_NormalizeRings(*band);
   return band;
 }
