@@ -92,15 +92,54 @@ std::optional<double> twiceCommonArea(std::span<const Point32> a, std::span<cons
   return twice;
 }
 
+// Where the rings of a ring's band lie. A ring that does not meet the source ring lies wholly on one side of it, and
+// its first point tells which. One that meets it was rounded across it, perhaps at that very point: a hole then goes
+// with the side that holds most of it, where it lay before rounding, and the outer ring lies outside.
+struct BandSides {
+  std::vector<bool> inside;     // by section
+  double twiceLeftOut = 0;      // twice the area of the source outside the outward buffer that the sides make
+  double twiceStickingOut = 0;  // and of the inward buffer outside the source
+};
+
+// The band's first section is its only outer ring; `closed` is the source ring with its closing point.
+BandSides sidesOf(const CoordBlock& band, std::span<const Point32> ring, std::span<const Point32> closed) {
+  const SegmentIndex ringIndex(closed);
+  const auto pointsOf = [&](std::size_t section) { return band.pointsOf(band.sections[section]); };
+  BandSides sides{.inside = std::vector<bool>(band.sections.size())};
+  const bool outerMeets = meetsRing(pointsOf(0), ringIndex);
+  if (outerMeets) {
+    const double twiceSource = std::abs(twiceArea(closed));
+    sides.twiceLeftOut = twiceSource - twiceCommonArea(pointsOf(0), closed).value_or(twiceSource);
+  }
+  sides.inside[0] = !outerMeets && spat_PointInPolygonInt(pointsOf(0).front(), ring);
+
+  // The source clipped a little beyond a hole's bounds, which is all that the hole's share of it needs; the margin
+  // keeps the runs that the clip puts along the bounds off the hole.
+  constexpr std::int32_t kMargin = 2;
+  Path nearby;
+  for (std::size_t hole = 1; hole < band.sections.size(); ++hole) {
+    const auto points = pointsOf(hole);
+    sides.inside[hole] = spat_PointInPolygonInt(points.front(), ring);
+    if (!meetsRing(points, ringIndex)) continue;
+    if (!clip_Polygon(closed, rect_Inflate32(band.sections[hole].mbr, kMargin, kMargin), nearby)) continue;
+    const auto common = twiceCommonArea(points, nearby);
+    if (!common) continue;
+    const double whole = std::abs(twiceArea(points));
+    sides.inside[hole] = 2 * *common > whole;
+    if (sides.inside[hole]) {
+      sides.twiceStickingOut += whole - *common;
+    } else {
+      sides.twiceLeftOut += *common;
+    }
+  }
+  return sides;
+}
+
 // The band along a ring has the ring's inside and its outside beyond the band as holes. An outward buffer fills those
-// inside; an inward one keeps only those, and none when the band fills the ring.
-//
-// A ring of the band that does not meet the source lies wholly on one side of it, and its first point tells which.
-// One that meets it was rounded across it, perhaps at that very point: a hole then goes with the side that holds most
-// of it, where it lay before rounding, and the outer ring lies outside. Where rounding leaves the band no width, it may
-// fall apart, or leave more of the source outside the outward buffer, or of the inward buffer outside the source, than
-// a strip half a unit wide along the outline; the inside is then united with the band or cut from it, as with an
-// ellipse that has no width at all.
+// inside; an inward one keeps only those, and none when the band fills the ring. Where rounding leaves the band no
+// width, it may fall apart, or leave more of the source outside the outward buffer, or of the inward buffer outside the
+// source, than a strip half a unit wide along the outline: the inside is then united with the band or cut from it, as
+// with an ellipse that has no width at all.
 Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, BufferWay way, const MapObject& source) {
   if (isDot(ellipse)) return regionOf(std::vector<Path>{Path(ring.begin(), ring.end())}, source);
   Path closed(ring.begin(), ring.end());
@@ -119,40 +158,15 @@ Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, Bu
   if (coords.sections.empty()) return outward ? band : emptyRegion(source);
   if (coords.sections.size() > 1 + coords.holesOf(0).size()) return fillOrCut();
 
-  const SegmentIndex ringIndex(line);
-  const auto pointsOf = [&](std::size_t section) { return coords.pointsOf(coords.sections[section]); };
-  const double twiceSource = std::abs(twiceArea(closed));
-  double twiceLeftOut = 0;      // of the source, outside the outward buffer
-  double twiceStickingOut = 0;  // of the inward buffer, outside the source
-  const bool outerMeets = meetsRing(pointsOf(0), ringIndex);
-  if (outerMeets) twiceLeftOut += twiceSource - twiceCommonArea(pointsOf(0), closed).value_or(twiceSource);
-
-  std::vector<bool> inside(coords.sections.size());
-  inside[0] = !outerMeets && spat_PointInPolygonInt(pointsOf(0).front(), ring);
-  Path nearby;  // the part of the source about a hole, which is all that the hole's share of it needs
-  for (std::size_t hole = 1; hole < coords.sections.size(); ++hole) {
-    const auto points = pointsOf(hole);
-    inside[hole] = spat_PointInPolygonInt(points.front(), ring);
-    if (!meetsRing(points, ringIndex)) continue;
-    if (!clip_Polygon(line, rect_Inflate32(coords.sections[hole].mbr, 2, 2), nearby)) continue;
-    const auto common = twiceCommonArea(points, nearby);
-    if (!common) continue;
-    const double whole = std::abs(twiceArea(points));
-    inside[hole] = 2 * *common > whole;
-    if (inside[hole]) {
-      twiceStickingOut += whole - *common;
-    } else {
-      twiceLeftOut += *common;
-    }
-  }
-  const double allowance = lengthOf(closed);  // twice a strip half a unit wide
-  if (twiceLeftOut > allowance || (!outward && twiceStickingOut > allowance)) return fillOrCut();
+  const BandSides sides = sidesOf(coords, ring, closed);
+  const double allowance = lengthOf(closed);  // twice the area of a strip half a unit wide
+  if (sides.twiceLeftOut > allowance || (!outward && sides.twiceStickingOut > allowance)) return fillOrCut();
   if (coords.sections.size() == 1) return outward ? band : emptyRegion(source);
 
   for (std::size_t hole = coords.sections.size() - 1; hole > 0; --hole) {
-    if (inside[hole] == outward) obj_DeleteSection(*band, hole);
+    if (sides.inside[hole] == outward) obj_DeleteSection(*band, hole);
   }
-  if (!outward && !inside[0]) obj_DeleteSection(*band, 0);
+  if (!outward && !sides.inside[0]) obj_DeleteSection(*band, 0);
   obj_NormalizeRings(*band);
   return band;
 }
