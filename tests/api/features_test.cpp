@@ -234,6 +234,66 @@ TEST_F(Features, AreMeasuredBufferedAndCombined) {
   EXPECT_NEAR(area(shrunk) / kDegree / kDegree, 1, 0.01);
 }
 
+// In a plane system of one unit to the metre, a region buffered by a metre, or with two points to the turn, keeps its
+// inside in its outward buffer and holds its inward one.
+TEST_F(Features, RegionBuffersKeepTheirRegionInAPlaneOfMetres) {
+  ZephCSysParms parms{.projection = ZEPH_PROJ_PLANE, .bounds = {-1e9, -1e9, 1e9, 1e9}, .hasBounds = 1};
+  parms.params.surface.plane = {
+      .keepAspect = 1, .displayAxisCode = ZEPH_AXES_RIGHT_UP, .units = ZEPH_UNIT_METRE, .axisCode = ZEPH_AXES_RIGHT_UP};
+  parms.params.units = ZEPH_UNIT_METRE;
+  const std::int16_t system = CVGetCSysIndex(map, &parms);
+  ASSERT_NE(system, ZEPH_NO_SYSTEM);
+  const auto inPlane = [&](const std::vector<ZephPoint32>& ring) {
+    Feature feature;
+    feature.system = system;
+    feature.type = ZEPH_FEATURE_REGION;
+    feature.setSections({ring});
+    return feature;
+  };
+  const auto squareMetres = [&](Feature& feature) {
+    double result = -1;
+    EXPECT_TRUE(CVGetObjArea(map, &feature, ZEPH_UNIT_SQUARE_METRE, &result));
+    return result;
+  };
+  const auto metres = [&](Feature& feature) {
+    double result = -1;
+    EXPECT_TRUE(CVGetObjLen(map, &feature, ZEPH_UNIT_METRE, &result));
+    return result;
+  };
+  const auto outside = [&](Feature& first, Feature& second) {
+    Feature rest = inPlane({});
+    EXPECT_TRUE(CVCombineObjects(map, ZEPH_OVERLAY_ERASE, &first, &second, &rest));
+    return squareMetres(rest);
+  };
+
+  struct Case {
+    std::vector<ZephPoint32> ring;
+    double by;
+    std::int16_t segments;
+  };
+  const Case cases[] = {
+      {{{2, 2}, {9, 1}, {6, 11}}, 1, 12},
+      {{{37, 28}, {95, 28}, {60, 93}, {19, 10}}, 5, 2},
+      {{{293, 88}, {282, 24}, {217, 50}}, -1, 12},
+  };
+  for (const auto& [ring, by, segments] : cases) {
+    SCOPED_TRACE(by);
+    Feature region = inPlane(ring);
+    Feature buffer = inPlane({});
+    ASSERT_TRUE(CVBufferObject(map, &region, &buffer, by, ZEPH_UNIT_METRE, segments));
+    // Rounding leaves slivers outside, along the outline; an inward buffer loses a strip a metre wider than its
+    // distance.
+    const double perimeter = metres(region);
+    if (by > 0) {
+      EXPECT_GT(squareMetres(buffer), squareMetres(region));
+      EXPECT_LT(outside(region, buffer), perimeter / 2);
+    } else {
+      EXPECT_GT(squareMetres(buffer), squareMetres(region) - perimeter * (1 - by));
+      EXPECT_LT(outside(buffer, region), perimeter / 2);
+    }
+  }
+}
+
 TEST_F(Features, OfAListAreCombined) {
   for (int i = 0; i < 7; ++i) map.add(layer, map.box({i * 0.1, 0, i * 0.1 + 1, 1}, i + 1));
   ZephRowList rows = CVLayerSearchAll(map, layer);

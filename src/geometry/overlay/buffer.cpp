@@ -1,13 +1,18 @@
 #include "geometry/overlay/buffer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/errors.h"
+#include "geometry/clip.h"
 #include "geometry/outline.h"
+#include "geometry/overlay/arrangement.h"
 #include "geometry/overlay/band.h"
 #include "geometry/overlay/objects.h"
 #include "geometry/overlay/overlay.h"
 #include "geometry/relations/containment.h"
+#include "geometry/relations/segment_index.h"
+#include "geometry/relations/segments.h"
 #include "geometry/sections.h"
 #include "geometry/tidy.h"
 #include "geometry/walk.h"
@@ -39,8 +44,102 @@ Result bufferArc(const MapObject& arc, const SweptEllipse& ellipse) {
   return regionOf(std::vector<Path>{outAndBack}, arc);
 }
 
+// Whether the path meets the ring. The path is taken a run of segments at a time, most of which lie far from the ring.
+bool meetsRing(std::span<const Point32> path, const SegmentIndex& ring) {
+  constexpr std::size_t kRun = 8;
+  std::vector<std::pair<Point32, Point32>> near;
+  for (std::size_t first = 0; first + 1 < path.size(); first += kRun) {
+    const auto run = path.subspan(first, std::min(kRun + 1, path.size() - first));
+    near.clear();
+    ring.forEachNear(rect_Bounds32(run), [&](Point32 c, Point32 d) { near.emplace_back(c, d); });
+    const bool meets = !obj_ForEachSectionSegment(run, [&](Point32 a, Point32 b) {
+      return std::none_of(near.begin(), near.end(),
+                          [&](const auto& s) { return spat_SegmentsMeet(a, b, s.first, s.second); });
+    });
+    if (meets) return true;
+  }
+  return false;
+}
+
+double lengthOf(std::span<const Point32> path) {
+  double length = 0;
+  obj_ForEachSectionSegment(path, [&](Point32 a, Point32 b) {
+    const PointD step = rect_VecDiff32(b, a);
+    length += std::hypot(step.x, step.y);
+  });
+  return length;
+}
+
+// Twice the area of a ring, above 0 when it runs counter-clockwise.
+double twiceArea(std::span<const Point32> ring) {
+  double twice = 0;
+  for (std::size_t i = 2; i < ring.size(); ++i) {
+    twice += rect_Cross(rect_VecDiff32(ring[i - 1], ring[0]), rect_VecDiff32(ring[i], ring[0]));
+  }
+  return twice;
+}
+
+// Twice the area that both rings surround; nothing when tracing fails.
+std::optional<double> twiceCommonArea(std::span<const Point32> a, std::span<const Point32> b) {
+  Operands operands;
+  operands.addPath(a, true);
+  operands.beginSecond();
+  operands.addPath(b, true);
+  const auto common = Arrangement(operands).rings([](Winding w) { return w.first % 2 != 0 && w.second % 2 != 0; });
+  if (!common) return std::nullopt;
+  double twice = 0;
+  for (const Path& ring : *common) twice += twiceArea(ring);  // the faces lie on the left, inside outer rings
+  return twice;
+}
+
+// Where the rings of a ring's band lie. A ring that does not meet the source ring lies wholly on one side of it, and
+// its first point tells which. One that meets it was rounded across it, perhaps at that very point: a hole then goes
+// with the side that holds most of it, where it lay before rounding, and the outer ring lies outside.
+struct BandSides {
+  std::vector<bool> inside;     // by section
+  double twiceLeftOut = 0;      // twice the area of the source outside the outward buffer that the sides make
+  double twiceStickingOut = 0;  // and of the inward buffer outside the source
+};
+
+// The band's first section is its only outer ring; `closed` is the source ring with its closing point.
+BandSides sidesOf(const CoordBlock& band, std::span<const Point32> ring, std::span<const Point32> closed) {
+  const SegmentIndex ringIndex(closed);
+  const auto pointsOf = [&](std::size_t section) { return band.pointsOf(band.sections[section]); };
+  BandSides sides{.inside = std::vector<bool>(band.sections.size())};
+  const bool outerMeets = meetsRing(pointsOf(0), ringIndex);
+  if (outerMeets) {
+    const double twiceSource = std::abs(twiceArea(closed));
+    sides.twiceLeftOut = twiceSource - twiceCommonArea(pointsOf(0), closed).value_or(twiceSource);
+  }
+  sides.inside[0] = !outerMeets && spat_PointInPolygonInt(pointsOf(0).front(), ring);
+
+  // The source clipped a little beyond a hole's bounds, which is all that the hole's share of it needs; the margin
+  // keeps the runs that the clip puts along the bounds off the hole.
+  constexpr std::int32_t kMargin = 2;
+  Path nearby;
+  for (std::size_t hole = 1; hole < band.sections.size(); ++hole) {
+    const auto points = pointsOf(hole);
+    sides.inside[hole] = spat_PointInPolygonInt(points.front(), ring);
+    if (!meetsRing(points, ringIndex)) continue;
+    if (!clip_Polygon(closed, rect_Inflate32(band.sections[hole].mbr, kMargin, kMargin), nearby)) continue;
+    const auto common = twiceCommonArea(points, nearby);
+    if (!common) continue;
+    const double whole = std::abs(twiceArea(points));
+    sides.inside[hole] = 2 * *common > whole;
+    if (sides.inside[hole]) {
+      sides.twiceStickingOut += whole - *common;
+    } else {
+      sides.twiceLeftOut += *common;
+    }
+  }
+  return sides;
+}
+
 // The band along a ring has the ring's inside and its outside beyond the band as holes. An outward buffer fills those
-// inside; an inward one keeps only those, and none when the band fills the ring.
+// inside; an inward one keeps only those, and none when the band fills the ring. Where rounding leaves the band no
+// width, it may fall apart, or leave more of the source outside the outward buffer, or of the inward buffer outside the
+// source, than a strip half a unit wide along the outline: the inside is then united with the band or cut from it, as
+// with an ellipse that has no width at all.
 Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, BufferWay way, const MapObject& source) {
   if (isDot(ellipse)) return regionOf(std::vector<Path>{Path(ring.begin(), ring.end())}, source);
   Path closed(ring.begin(), ring.end());
@@ -50,19 +149,24 @@ Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, Bu
   if (!band) return std::nullopt;
 
   const bool outward = way == BufferWay::Outward;
-  if (ellipse.dx == 0 || ellipse.dy == 0) {
-    // The band of a flat ellipse has no width along the sides that run with it, and need not close round the inside.
+  const auto fillOrCut = [&]() -> Result {
     const Result inside = regionOf(std::vector<Path>{closed}, source);
     return inside ? (outward ? ovl_Union(*band, *inside) : ovl_Erase(*inside, *band)) : std::nullopt;
-  }
-  if (band->coords.sections.size() <= 1) return outward ? band : emptyRegion(source);
-  const auto insideRing = [&](std::size_t section) {
-    return spat_PointInPolygonInt(band->coords.pointsOf(band->coords.sections[section]).front(), ring);
   };
-  for (std::size_t hole = band->coords.holesOf(0).size(); hole > 0; --hole) {
-    if (insideRing(hole) == outward) obj_DeleteSection(*band, hole);
+  if (ellipse.dx == 0 || ellipse.dy == 0) return fillOrCut();
+  const CoordBlock& coords = band->coords;
+  if (coords.sections.empty()) return outward ? band : emptyRegion(source);
+  if (coords.sections.size() > 1 + coords.holesOf(0).size()) return fillOrCut();
+
+  const BandSides sides = sidesOf(coords, ring, closed);
+  const double allowance = lengthOf(closed);  // twice the area of a strip half a unit wide
+  if (sides.twiceLeftOut > allowance || (!outward && sides.twiceStickingOut > allowance)) return fillOrCut();
+  if (coords.sections.size() == 1) return outward ? band : emptyRegion(source);
+
+  for (std::size_t hole = coords.sections.size() - 1; hole > 0; --hole) {
+    if (sides.inside[hole] == outward) obj_DeleteSection(*band, hole);
   }
-  if (!outward && !insideRing(0)) obj_DeleteSection(*band, 0);
+  if (!outward && !sides.inside[0]) obj_DeleteSection(*band, 0);
   obj_NormalizeRings(*band);
   return band;
 }

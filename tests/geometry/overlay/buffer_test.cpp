@@ -8,6 +8,7 @@
 #include "geometry/overlay/arrangement.h"
 #include "geometry/overlay/objects.h"
 #include "geometry/overlay/overlay.h"
+#include "geometry/relations/relations.h"
 #include "geometry/sections.h"
 #include "geometry/tidy.h"
 #include "support/geos_bridge.h"
@@ -140,6 +141,64 @@ TEST(Buffer, FlatEllipsesKeepTheInsideOfARing) {
     EXPECT_EQ(planarArea(grown), (1000.0 + 2 * dx) * (1000 + 2 * dy));
     EXPECT_EQ(shrunk.mbr, (Rect32{dx, dy, 1000 - dx, 1000 - dy}));
     EXPECT_EQ(planarArea(shrunk), (1000.0 - 2 * dx) * (1000 - 2 * dy));
+  }
+}
+
+// Truncating the ellipses' points and rounding the crossings moves the outline of a buffer by less than a unit, which
+// may leave thin slivers of a region outside its outward buffer, or of an inward buffer outside the region, but no more
+// than a strip half a unit wide along the outline. An inward buffer holds the points deeper than the distance and a
+// unit.
+void expectRoundedBuffers(const MapObject& source, int by, int pointsPerTurn, std::mt19937& random) {
+  const double strip = 0.5 * planarLength(source);
+  const GeosShape region(source);
+  const MapObject grown = buf_BufferObject(source, by, by, pointsPerTurn, BufferWay::Outward).value();
+  const MapObject shrunk = buf_BufferObject(source, by, by, pointsPerTurn, BufferWay::Inward).value();
+  EXPECT_LT(region.difference(GeosShape(grown)).area(), strip);
+  if (!obj_HasNoSections(shrunk)) {
+    EXPECT_LT(GeosShape(shrunk).difference(region).area(), strip);
+  }
+
+  const GeosShape outline(polyline(pathsOf(source)));
+  const Rect32 bounds = source.mbr;
+  for (int i = 0; i < 100; ++i) {
+    const MapObject probe = obj_NewPoint({bounds.x1 + int(random() % (bounds.x2 - bounds.x1 + 1)),
+                                          bounds.y1 + int(random() % (bounds.y2 - bounds.y1 + 1))});
+    if (region.covers(GeosShape(probe)) && outline.distance(GeosShape(probe)) > by + 1) {
+      ASSERT_TRUE(spat_ObjectWithin(probe, shrunk)) << ::testing::PrintToString(probe.point().position);
+    }
+  }
+}
+
+// The first point of a hole in a ring's band is a rounded crossing, which can lie a unit on the other side of the ring:
+// it tells neither where the hole lies nor whether the band closes round the inside.
+TEST(Buffer, RegionsKeepTheirInsideWhereTheBandIsRoundedAcrossTheirOutline) {
+  struct Case {
+    Path ring;
+    int by, pointsPerTurn;
+  };
+  const Case cases[] = {
+      {{{2, 2}, {9, 1}, {6, 11}}, 1, 12},                // the inside stayed a hole of the outward buffer
+      {{{37, 28}, {95, 28}, {60, 93}, {19, 10}}, 5, 2},  // the same with two points to the turn
+      {{{293, 88}, {282, 24}, {217, 50}}, 1, 12},        // the inward buffer was empty
+  };
+  std::mt19937 random(2);
+  for (const auto& [ring, by, pointsPerTurn] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(ring));
+    expectRoundedBuffers(region({ring}), by, pointsPerTurn, random);
+  }
+}
+
+// Bands of a unit, and those of two points to the turn, are where the rounding matters.
+TEST(Buffer, RegionsLieWithinTheirOutwardBuffersAndHoldTheirInwardOnes) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 48; ++round) {
+    const MapObject star =
+        region({test::star(random, {int(random() % 20'000), int(random() % 20'000)}, 9000, 6 + round % 9)});
+    const bool unit = round % 2 == 0;
+    const int by = unit ? 1 : std::array{1, 2, 7, 90, 2500, 6000}[round / 2 % 6];
+    const int pointsPerTurn = unit ? std::array{3, 8, 12, 16, 32}[round / 2 % 5] : 2;
+    SCOPED_TRACE(::testing::PrintToString(std::tuple(round, by, pointsPerTurn)));
+    expectRoundedBuffers(star, by, pointsPerTurn, random);
   }
 }
 
