@@ -128,8 +128,9 @@ typedef struct ZephTableInfo {
   uint16_t mappable;
   uint16_t readOnly;    /* ZEPH_TABLE_EDITABLE ... */
   uint16_t replaceable; /* a later table of its name closes it */
-  uint32_t rowCount;    /* the highest row id, so that rows 1 to rowCount hold every row: those deleted count, and
-                         * so do those that a drilldown table (find.h) lost; 0 for a table on a server */
+  uint32_t rowCount;    /* the highest row id of a table in files, deleted rows counted, so that rows 1 to rowCount
+                         * hold every row; the rows that a drilldown table (find.h) holds, whose ids run higher once
+                         * one has been removed (CVLayerSearchAll lists them); 0 for a table on a server */
   uint16_t switchA;     /* always 0 */
   uint16_t switchB;     /* always 0 */
   uint16_t switchCOff;  /* 1 for a base table */

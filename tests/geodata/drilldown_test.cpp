@@ -279,17 +279,19 @@ TEST_F(DrilldownInTwoMaps, TheInitialLevelGoesOnlyIntoAnEmptyTable) {
   EXPECT_THAT(rows(), ElementsAre("C1|Country|Land"));
 }
 
-TEST_F(DrilldownInTwoMaps, TheRowCountCoversEveryRow) {
+// The ids run higher than the count once a row has gone, so the rows are listed, not counted up to.
+TEST_F(DrilldownInTwoMaps, TheRowCountIsTheNumberOfRowsHeld) {
   change("State", "", {"S1", "S2"});
   change("County", "C1", {"K1", "K2"});
 
   ZephLayer shown = nullptr;
   ASSERT_TRUE(CVAddLayer(second, "drill", &shown, 0));
   EXPECT_THAT(rowsOf(second, shown), ElementsAre(2, 3, 4, 5));
-  EXPECT_EQ(rowCount(), 5u) << "rows 2 to 5 lie within it";
+  EXPECT_EQ(rowCount(), 4u);
 
-  change(nullptr, "K2", {});
-  EXPECT_EQ(rowCount(), 5u) << "as a deleted row does";
+  change(nullptr, "S1", {});
+  EXPECT_THAT(rowsOf(second, shown), ElementsAre(3, 4, 5));
+  EXPECT_EQ(rowCount(), 3u);
   ZephDrillContext context = modify(nullptr);
   EXPECT_TRUE(CVDrilldownReset("State", &context));
   EXPECT_TRUE(CVEndDrilldownModify(&context));

@@ -43,9 +43,8 @@ class MemoryRows final : public RowStorage {
   std::optional<RowId> next(DataFile&) override { return table_->stepForward().value_or(0); }
 
  private:
-  // As in a file, where deleted records keep their places: the highest row id given, so that every row lies within it.
   bool recount(DataFile& data) const {
-    data.recordCount = static_cast<RowId>(table_->nextRowId() - 1);
+    data.recordCount = static_cast<RowId>(table_->rows().size());
     return true;
   }
 

@@ -78,7 +78,7 @@ TEST_F(MemoryTable, NoIdIsGivenTwiceEvenWhenTheOtherSideIsSetUpAgain) {
   ASSERT_TRUE(mapf_AddObject(store, shape, 6) && mapf_AddObject(store, shape, 50) && createStore());
   EXPECT_FALSE(mapf_RowHasObject(store, 6) || mapf_RowHasObject(store, 50));
   EXPECT_EQ(append("next"), 7);
-  EXPECT_EQ(data.recordCount, 7) << "the highest id, as a file counts its deleted records";
+  EXPECT_EQ(data.recordCount, 2);
 }
 
 TEST_F(MemoryTable, ARowLivesWhileEitherSideHasSomethingInIt) {
