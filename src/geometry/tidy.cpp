@@ -221,7 +221,7 @@ std::optional<Point32> pointInStretch(const MapObject& region, std::span<const d
 // The centre of the first ring's bounds or, when that is outside, the middle of the leftmost stretch of the ring at
 // the same height, its ends and the middle truncated. Truncation moves a point towards x = 0, which can take it out
 // of a stretch narrower than a unit or two; then the stretch's middle is rounded into it, or into the next stretch
-// that has room.
+// that has room, and failing that the first ring's first point.
 Point32 regionLabelPoint(const MapObject& region) {
   const CoordBlock& coords = region.coords;
   const ObjectSection& first = coords.sections.front();
@@ -229,12 +229,19 @@ Point32 regionLabelPoint(const MapObject& region) {
   if (first.pointCount <= 2 || spat_PointInRegion(centre, region)) return centre;
 
   const std::vector<double> crossings = crossingsAt(coords, centre.y);
-  if (crossings.size() < 2) return centre;
-  const auto truncated = [&](std::size_t i) { return static_cast<std::int64_t>(crossings[i]); };
-  const Point32 middle{static_cast<std::int32_t>((truncated(0) + truncated(1)) / 2), centre.y};
-  if (spat_PointInRegion(middle, region)) return middle;
-  if (const auto inside = pointInStretch(region, crossings, centre.y, true)) return *inside;
-  return pointInStretch(region, crossings, centre.y, false).value_or(middle);
+  Point32 outside = centre;
+  if (crossings.size() >= 2) {
+    const auto truncated = [&](std::size_t i) { return static_cast<std::int64_t>(crossings[i]); };
+    const Point32 middle{static_cast<std::int32_t>((truncated(0) + truncated(1)) / 2), centre.y};
+    if (spat_PointInRegion(middle, region)) return middle;
+    if (const auto inside = pointInStretch(region, crossings, centre.y, true)) return *inside;
+    if (const auto inside = pointInStretch(region, crossings, centre.y, false)) return *inside;
+    outside = middle;
+  }
+  // Where the line meets the region in no point of whole units (it runs along the lowest side of a ring one unit high,
+  // or crosses a sliver), the first ring's first point, which lies on the region's boundary.
+  const Point32 corner = coords.pointsOf(first).front();
+  return spat_PointInRegion(corner, region) ? corner : outside;
 }
 
 Point32 polylineLabelPoint(std::span<const Point32> points) {

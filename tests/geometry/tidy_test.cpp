@@ -186,6 +186,22 @@ TEST(Tidy, RegionLabelStaysInsideWhereTheLeftmostStretchIsThin) {
   }
 }
 
+// No point of whole units lies inside where the scan line meets these: a triangle one unit high, whose line runs along
+// its lowest side, and a sliver less than a unit wide at its middle height. The label is then the first ring's first
+// point, which a region always holds.
+TEST(Tidy, RegionLabelOfARegionThinnerThanAUnitIsACorner) {
+  const std::vector<Path> thin[] = {
+      {{{0, 0}, {10, 1}, {0, 1}}},
+      {{{0, 0}, {1000, 1001}, {999, 1001}}},
+  };
+  for (const auto& rings : thin) {
+    SCOPED_TRACE(::testing::PrintToString(rings));
+    const MapObject area = region(rings);
+    EXPECT_EQ(area.poly().labelPoint, pathsOf(area).front().front());
+    EXPECT_TRUE(obj_LabelInside(area, area.poly().labelPoint));
+  }
+}
+
 TEST(Tidy, PolylineLabelIsInTheMiddleOfTheLongestSection) {
   EXPECT_EQ(polyline({{{0, 0}, {1, 1}}, {{0, 0}, {10, 0}, {20, 0}, {90, 0}}}).poly().labelPoint, (Point32{15, 0}));
   EXPECT_EQ(polyline({{{0, 0}, {10, 0}, {90, 0}}}).poly().labelPoint, (Point32{10, 0}));
