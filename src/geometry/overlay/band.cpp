@@ -78,7 +78,6 @@ class Union {
   std::vector<Path> group_;
 };
 
-
 // Truncation moves each point of a half by less than a unit and a half. The halves and strips keep their convex shape,
 // on which the outlines of runs rely, while the shorter half axis times the square of the step between points is this
 // much; smaller ellipses have their stadiums united as they are.
@@ -632,9 +631,9 @@ std::optional<std::vector<Path>> uniteRings(std::vector<Path> rings) {
 }
 
 // The points of a stadium's half that lie deep in the strip of a segment near by are left out where the chord that
-// takes their place lies there too, as that strip lies in the union. Each stadium keeps its own strip, which the
-// halves of others never reach into, so what the stadiums cover together stays the same, and what changes lies so far
-// inside that no crossing near the outline comes or goes.
+// takes their place lies there too. What goes lies beyond the ends of the stadium's own strip, so every stadium keeps
+// its strip whole and the strips still hold all that went: what the stadiums cover together stays the same, and what
+// changes lies so far inside that no crossing near the outline comes or goes.
 class Trimmer {
  public:
   Trimmer(const SweptEllipse& ellipse, std::size_t half) : ellipse_(ellipse), shape_(ellipse, half) {
@@ -691,7 +690,7 @@ class Trimmer {
   // Appends the points of `half`, about `centre`, that stay. `before` and `after` are the stadium's points on either
   // side of it. `near` are the strips that may hold its points, by index in the line; those past its ends are none.
   void trimHalf(const Half& half, Point32 centre, std::array<std::size_t, 3> near, Point32 before, Point32 after,
-                Path& ring) const {
+                Path& ring) {
     const std::size_t last = half.size() - 1;
     std::array<PointD, 3> from{};  // the centre from each strip's start
     std::array<bool, 3> usable{};
@@ -743,7 +742,7 @@ class Trimmer {
   double reach_ = 0;  // and its half width.
   std::vector<Strip> strips_;
   std::vector<Point32> points_;
-  mutable std::vector<unsigned> masks_;
+  std::vector<unsigned> masks_;  // Which of the strips near by hold each point of a half.
 };
 
 // Unites the stadiums as they are, less the points that lie deep inside the union.
