@@ -1,6 +1,7 @@
 #include "geometry/overlay/overlay.h"
 
 #include <numbers>
+#include <string>
 
 #include "geometry/overlay/buffer.h"
 #include "harness.h"
@@ -45,9 +46,8 @@ const Case overlay("overlay", [] {
   report(ours, peer);
 });
 
-const Case buffer("buffer", [] {
-  constexpr int kDistance = 15'000;
-  constexpr int kPointsPerTurn = 32;
+// A winding line of 1,000 segments of 10,000 units whose turns are mostly gentle.
+MapObject river() {
   std::mt19937 random(1);
   test::Path path;
   PointD at{};
@@ -56,17 +56,54 @@ const Case buffer("buffer", [] {
     const double heading = 1.9 * std::sin(i / 9.0) + static_cast<double>(random() % 1000) / 1000 - 0.5;
     at = {at.x + 10'000 * std::cos(heading), at.y + 10'000 * std::sin(heading)};
   }
-  const MapObject river = test::polyline({path});
-  const test::GeosShape geosRiver(river);
+  return test::polyline({path});
+}
+
+// Times the outward buffer of `object` and the peer's with a quarter of the points to each quarter turn, and checks
+// that they cover the same area.
+void timeBuffer(const MapObject& object, int distance, int pointsPerTurn, const std::string& variant = {}) {
+  const test::GeosShape geosObject(object);
   std::optional<MapObject> band;
   std::optional<test::GeosShape> geosBand;
 
   const double ours =
-      measure([&] { band = buf_BufferObject(river, kDistance, kDistance, kPointsPerTurn, BufferWay::Outward); });
-  const double peer = measure([&] { geosBand = geosRiver.buffer(kDistance, kPointsPerTurn / 4); });
+      measure([&] { band = buf_BufferObject(object, distance, distance, pointsPerTurn, BufferWay::Outward); });
+  const double peer = measure([&] { geosBand = geosObject.buffer(distance, pointsPerTurn / 4); });
   require(band && std::abs(test::planarArea(*band) / geosBand->area() - 1) < 0.005, "area");
-  report(ours, peer);
+  report(ours, peer, variant);
+}
+
+const Case buffer("buffer", [] { timeBuffer(river(), 15'000, 32); });
+
+// A border of many short segments at a distance of many of them: India's, from the finer map when DATA has it (6,755
+// points), in degrees times 1e5; otherwise a wavy outline of about its extent and points.
+MapObject border() {
+  test::DataRing ring;
+  if (!dataFolder().empty()) {
+    for (const test::DataFeature& feature : test::loadMapData(test::DataSet::CountriesFine, dataFolder())) {
+      if (feature.name != "India") continue;
+      for (const test::DataPolygon& polygon : feature.polygons) {
+        if (polygon.front().size() > ring.size()) ring = polygon.front();
+      }
+    }
+    require(!ring.empty(), "the map has India");
+  } else {
+    ring = test::generateMapData({68, 6, 97, 36}, 1, 1, 1690).front().polygons.front().front();
+  }
+  test::Path points;
+  for (const ZephPointD point : ring) points.push_back(rect_PointDTo32({point.x * 1e5, point.y * 1e5}));
+  return test::region({points});
+}
+
+const Case borderBuffer("buffer-border", [] { timeBuffer(border(), 60'000, 12); });
+
+// The river at several of its segments' lengths.
+const Case wideBuffer("buffer-wide", [] {
+  for (const int pointsPerTurn : {12, 32}) timeBuffer(river(), 60'000, pointsPerTurn, std::to_string(pointsPerTurn));
 });
+
+// So many points to the turn that the ellipse's points lie closer than a few units to the chords between them.
+const Case smoothBuffer("buffer-smooth", [] { timeBuffer(river(), 2'000, 100); });
 
 }  // namespace
 }  // namespace zeph::bench

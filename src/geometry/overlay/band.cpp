@@ -22,6 +22,8 @@ constexpr int kDiamondPoints = 4;
 // one after the other make a part, and a few parts of a level make one of the next.
 class Union {
  public:
+  static constexpr std::size_t kFanIn = 4;
+
   // `ring` winds counter-clockwise around its shape.
   [[nodiscard]] bool add(Path ring) {
     group_.push_back(std::move(ring));
@@ -41,8 +43,6 @@ class Union {
     std::vector<Path> rings;
     int level;
   };
-
-  static constexpr std::size_t kFanIn = 4;
 
   bool closeGroup() {
     auto rings = unite(group_);
@@ -77,19 +77,6 @@ class Union {
   std::vector<Part> parts_;
   std::vector<Path> group_;
 };
-
-// Unites the stadiums as they are.
-std::optional<std::vector<Path>> unitePlainly(Lines lines, const SweptEllipse& ellipse) {
-  Union band;
-  for (const auto line : lines) {
-    if (line.size() == 1 && !band.add(ringAround(line.front(), ellipse))) return std::nullopt;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      const Point32 from = line[i - 1], to = line[i];
-      if (!band.add(from == to ? ringAround(to, ellipse) : stadiumAround(from, to, ellipse))) return std::nullopt;
-    }
-  }
-  return std::move(band).finish();
-}
 
 // Truncation moves each point of a half by less than a unit and a half. The halves and strips keep their convex shape,
 // on which the outlines of runs rely, while the shorter half axis times the square of the step between points is this
@@ -587,6 +574,199 @@ std::optional<std::vector<Path>> uniteAtOnce(const std::vector<Path>& rings) {
   return Arrangement(operands).rings([](Winding winding) { return winding.first > 0; });
 }
 
+// On average over the rings, how many rings have bounds in the same cell of a grid as large as most of them. Where it
+// is high, most of each ring lies deep inside others.
+double crowding(const std::vector<Path>& rings) {
+  std::vector<Rect32> bounds;
+  bounds.reserve(rings.size());
+  std::vector<std::int64_t> sizes;
+  sizes.reserve(rings.size());
+  Rect32 all = rect_Bounds32(rings.front());
+  for (const Path& ring : rings) {
+    bounds.push_back(rect_Bounds32(ring));
+    const Rect32& box = bounds.back();
+    all = rect_Union32(all, box);
+    sizes.push_back(std::max(std::int64_t{box.x2} - box.x1, std::int64_t{box.y2} - box.y1));
+  }
+  const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+  std::nth_element(sizes.begin(), middle, sizes.end());
+  const std::int64_t cell = std::max<std::int64_t>(*middle, 1);
+  const std::int64_t columns = (std::int64_t{all.x2} - all.x1) / cell + 1;
+
+  // A ring much larger than most, such as a run's outline, is one of few and is left out.
+  constexpr std::int64_t kMostCells = 64;
+  std::vector<std::int64_t> cells;
+  for (const Rect32& box : bounds) {
+    const std::int64_t left = (std::int64_t{box.x1} - all.x1) / cell, right = (std::int64_t{box.x2} - all.x1) / cell;
+    const std::int64_t low = (std::int64_t{box.y1} - all.y1) / cell, high = (std::int64_t{box.y2} - all.y1) / cell;
+    if ((right - left + 1) * (high - low + 1) > kMostCells) continue;
+    for (std::int64_t row = low; row <= high; ++row) {
+      for (std::int64_t column = left; column <= right; ++column) cells.push_back(row * columns + column);
+    }
+  }
+  if (cells.empty()) return 0;
+  std::sort(cells.begin(), cells.end());
+  double shared = 0;
+  for (auto run = cells.begin(); run != cells.end();) {
+    const auto end = std::find_if(run, cells.end(), [&](std::int64_t other) { return other != *run; });
+    shared += static_cast<double>(end - run) * static_cast<double>(end - run);
+    run = end;
+  }
+  return shared / static_cast<double>(cells.size());
+}
+
+// Rings that overlap a few others are united at once, so that each crossing is rounded once. Where each overlaps many,
+// as the stadiums of short segments do at a distance of many of them, uniting them at once would cross each with all
+// of those; they are united a few at a time in the order of the lines instead, so that each union sees only parts
+// near each other and what lies deep inside one is gone before the next.
+constexpr double kCrowded = 8;
+
+std::optional<std::vector<Path>> uniteRings(std::vector<Path> rings) {
+  if (rings.size() <= Union::kFanIn || crowding(rings) < kCrowded) return uniteAtOnce(rings);
+  Union band;
+  for (Path& ring : rings) {
+    if (!band.add(std::move(ring))) return std::nullopt;
+  }
+  return std::move(band).finish();
+}
+
+// The points of a stadium's half that lie deep in the strip of a segment near by are left out where the chord that
+// takes their place lies there too. What goes lies beyond the ends of the stadium's own strip, so every stadium keeps
+// its strip whole and the strips still hold all that went: what the stadiums cover together stays the same, and what
+// changes lies so far inside that no crossing near the outline comes or goes.
+class Trimmer {
+ public:
+  Trimmer(const SweptEllipse& ellipse, std::size_t half) : ellipse_(ellipse), shape_(ellipse, half) {
+    const double truncation = shape_.truncation;
+    const double deep = kDeep / std::min(ellipse.dx, ellipse.dy);
+    // A stadium's strip holds, from a little in from its ends, all points closer to the segment than this however
+    // its corners are truncated; a guessed point lies within `truncation` of where it is worked out.
+    inset_ = 3 * truncation + deep;
+    reach_ = 1 - 3 * truncation - deep;
+  }
+
+  // Whether any points can go at all.
+  bool works() const { return reach_ > 0 && shape_.turns.size() >= kLeastHalfPoints; }
+
+  // The stadiums of one line's segments, or the ellipse about a segment of zero length, in order.
+  void addLine(std::span<const Point32> line, std::vector<Path>& rings) {
+    strips_.clear();
+    for (std::size_t i = 1; i < line.size(); ++i) strips_.push_back(stripOf(line[i - 1], line[i]));
+    points_.resize(2 * shape_.turns.size());
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const Point32 from = line[i - 1], to = line[i];
+      if (from == to) {
+        rings.push_back(ringAround(to, ellipse_));
+        continue;
+      }
+      std::fill(points_.begin(), points_.end(), Half::kUnknown);
+      const Stadium stadium(from, to, ellipse_, shape_, points_.data());
+      const std::size_t j = i - 1;  // the segment's strip
+      Path ring;
+      ring.reserve(points_.size());
+      trimHalf(stadium.front, to, {j + 1, j + 2, j - 1}, stadium.rightStart(), stadium.leftStart(), ring);
+      trimHalf(stadium.back, from, {j - 1, j - 2, j + 1}, stadium.leftEnd(), stadium.rightEnd(), ring);
+      rings.push_back(std::move(ring));
+    }
+  }
+
+ private:
+  // Real units by which a point that goes lies inside what stays.
+  static constexpr double kDeep = 4;
+
+  // A segment in the space where the ellipse is a circle.
+  struct Strip {
+    Point32 start;
+    PointD along;  // of unit length
+    double length;
+  };
+
+  Strip stripOf(Point32 from, Point32 to) const {
+    const PointD offset = shape_.inCircle(rect_VecDiff32(to, from));
+    const double length = std::sqrt(rect_Dot(offset, offset));
+    return {from, length == 0 ? PointD{} : PointD{offset.x / length, offset.y / length}, length};
+  }
+
+  // Appends the points of `half`, about `centre`, that stay. `before` and `after` are the stadium's points on either
+  // side of it. `near` are the strips that may hold its points, by index in the line; those past its ends are none.
+  void trimHalf(const Half& half, Point32 centre, std::array<std::size_t, 3> near, Point32 before, Point32 after,
+                Path& ring) {
+    const std::size_t last = half.size() - 1;
+    std::array<PointD, 3> from{};  // the centre from each strip's start
+    std::array<bool, 3> usable{};
+    for (std::size_t n = 0; n < near.size(); ++n) {
+      usable[n] = near[n] < strips_.size() && strips_[near[n]].length > 2 * inset_;
+      if (usable[n]) from[n] = shape_.inCircle(rect_VecDiff32(centre, strips_[near[n]].start));
+    }
+    masks_.resize(half.size());
+    for (std::size_t k = 0; k <= last; ++k) {
+      const PointD guess = half.guess(k);
+      unsigned mask = 0;
+      for (std::size_t n = 0; n < near.size(); ++n) {
+        if (!usable[n]) continue;
+        const Strip& strip = strips_[near[n]];
+        const PointD at{from[n].x + guess.x, from[n].y + guess.y};
+        const double along = rect_Dot(strip.along, at);
+        if (inset_ <= along && along <= strip.length - inset_ && std::abs(rect_Cross(strip.along, at)) <= reach_) {
+          mask |= 1u << n;
+        }
+      }
+      masks_[k] = mask;
+    }
+
+    // Points go between two that stay while a strip holds them all, and the outline keeps turning left at both.
+    Point32 previous = before;
+    ring.push_back(half[0]);
+    for (std::size_t a = 0; a < last;) {
+      std::size_t b = a + 1;
+      unsigned common = masks_[a] & masks_[b];
+      while (common != 0 && b < last && (common & masks_[b + 1]) != 0) common &= masks_[++b];
+      if (common != 0 && b - a >= 2) {
+        const Point32 next = b < last ? half[b + 1] : after;
+        if (sideOf(previous, half[a], half[b]) > 0 && sideOf(half[a], half[b], next) > 0) {
+          previous = half[a];
+          ring.push_back(half[b]);
+          a = b;
+          continue;
+        }
+      }
+      previous = half[a];
+      ring.push_back(half[a + 1]);
+      ++a;
+    }
+  }
+
+  SweptEllipse ellipse_;
+  HalfShape shape_;
+  double inset_ = 0;  // Of what is sure to lie deep, from a strip's ends,
+  double reach_ = 0;  // and its half width.
+  std::vector<Strip> strips_;
+  std::vector<Point32> points_;
+  std::vector<unsigned> masks_;  // Which of the strips near by hold each point of a half.
+};
+
+// Unites the stadiums as they are, less the points that lie deep inside the union.
+std::optional<std::vector<Path>> unitePlainly(Lines lines, const SweptEllipse& ellipse, bool trim) {
+  std::vector<Path> rings;
+  const int halfTurn = (ellipse.pointsPerTurn + 1) / 2;
+  std::optional<Trimmer> trimmer;
+  if (trim && ellipse.dx > 0 && ellipse.dy > 0) trimmer.emplace(ellipse, static_cast<std::size_t>(halfTurn) + 1);
+  if (trimmer && !trimmer->works()) trimmer.reset();
+  for (const auto line : lines) {
+    if (line.size() == 1) rings.push_back(ringAround(line.front(), ellipse));
+    if (trimmer) {
+      trimmer->addLine(line, rings);
+      continue;
+    }
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const Point32 from = line[i - 1], to = line[i];
+      rings.push_back(from == to ? ringAround(to, ellipse) : stadiumAround(from, to, ellipse));
+    }
+  }
+  if (rings.size() == 1) return rings;
+  return uniteRings(std::move(rings));
+}
+
 }  // namespace
 
 Path ringAround(Point32 centre, const SweptEllipse& ellipse, TurnEnd end) {
@@ -614,9 +794,9 @@ std::optional<std::vector<Path>> bandAround(Lines lines, const SweptEllipse& ell
   const int halfTurn = (ellipse.pointsPerTurn + 1) / 2;
   const double step = pi / halfTurn;
   const std::size_t half = static_cast<std::size_t>(halfTurn) + 1;
-  if (half < kLeastHalfPoints || std::min(ellipse.dx, ellipse.dy) * step * step < kLeastBend ||
-      meetsTheLimit(lines, ellipse)) {
-    return unitePlainly(lines, ellipse);
+  if (meetsTheLimit(lines, ellipse)) return unitePlainly(lines, ellipse, false);
+  if (half < kLeastHalfPoints || std::min(ellipse.dx, ellipse.dy) * step * step < kLeastBend) {
+    return unitePlainly(lines, ellipse, true);
   }
 
   std::vector<Path> rings;
@@ -637,7 +817,7 @@ std::optional<std::vector<Path>> bandAround(Lines lines, const SweptEllipse& ell
     runs.finish(rings);
   }
   if (shapes == 1) return rings;
-  return uniteAtOnce(rings);
+  return uniteRings(std::move(rings));
 }
 
 }  // namespace zeph::overlay

@@ -237,6 +237,7 @@ TEST(Buffer, LongLinesAreTheUnionOfTheirStadiums) {
   struct Case {
     Path line;
     int dx, dy, pointsPerTurn;
+    double same = 0.95;  // The least share of vertices that are the same.
   };
   const Case cases[] = {
       {wander(random, 40), 3000, 2000, 16},        // short steps and sharp turns
@@ -245,8 +246,11 @@ TEST(Buffer, LongLinesAreTheUnionOfTheirStadiums) {
       {river(random, 300, 1000), 1500, 600, 24},   // and shorter, with an ellipse
       {river(random, 300, 10'000), 15'000, 15'000, 32},
       {{{0, 0}, {27, 148}, {37, 148}, {45, 198}}, 183, 102, 2},  // halves of two points: each stadium is its strip
+      // Many steps within the ellipse: the stadiums are united a few at a time, each union rounding its own crossings.
+      {river(random, 120, 1000), 30'000, 20'000, 12, 0.8},
+      {wander(random, 150), 12'000, 12'000, 6, 0.8},
   };
-  for (const auto& [line, dx, dy, pointsPerTurn] : cases) {
+  for (const auto& [line, dx, dy, pointsPerTurn, least] : cases) {
     const auto buffer = pathsOf(buf_BufferObject(polyline({line}), dx, dy, pointsPerTurn, BufferWay::Outward).value());
     const auto expected = pathsOf(plainBufferAtOnce(line, dx, dy, pointsPerTurn));
     ASSERT_EQ(buffer.size(), expected.size());
@@ -261,7 +265,27 @@ TEST(Buffer, LongLinesAreTheUnionOfTheirStadiums) {
         }
       }
     }
-    EXPECT_GT(same, 0.95 * all);
+    EXPECT_GT(same, least * all);
+  }
+}
+
+// Small ellipses, whose halves lie close to their chords, have their stadiums united at once, less the points that
+// lie deep in a neighbouring strip: the union is the same vertex for vertex.
+TEST(Buffer, SmallEllipsesAreTheUnionOfTheirStadiumsAtOnce) {
+  std::mt19937 random(5);
+  struct Case {
+    Path line;
+    int dx, dy, pointsPerTurn;
+  };
+  const Case cases[] = {
+      {river(random, 200, 10'000), 2000, 2000, 100},  // the halves reach deep into the next strips
+      {river(random, 200, 3000), 700, 400, 64},       // with an ellipse
+      {river(random, 150, 2500), 600, 600, 40},       // steps of a few distances
+      {{{0, 0}, {5000, 0}, {5000, 10}, {0, 20}, {5000, 30}}, 200, 200, 64},  // turning back along itself
+  };
+  for (const auto& [line, dx, dy, pointsPerTurn] : cases) {
+    const auto buffer = pathsOf(buf_BufferObject(polyline({line}), dx, dy, pointsPerTurn, BufferWay::Outward).value());
+    EXPECT_EQ(buffer, pathsOf(plainBufferAtOnce(line, dx, dy, pointsPerTurn)));
   }
 }
 
