@@ -86,6 +86,39 @@ struct Files {
   std::uint32_t recordOf(int row) const { return u32At(id, (row - 1) * 4); }
   void point(int row, std::uint32_t position) { putU32(id, (row - 1) * 4, position); }
 
+  std::uint32_t root() const { return u32At(map, kHeaderAt + 48); }
+
+  // Where each entry of a node lies, and the block it leads to.
+  struct Entry {
+    std::size_t at;
+    std::uint32_t child;
+  };
+  std::vector<Entry> entriesOf(std::uint32_t node) const {
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < u16At(map, node + 2); ++i) {
+      const std::size_t at = node + 4 + i * 20;
+      entries.push_back({at, u32At(map, at + 16)});
+    }
+    return entries;
+  }
+
+  // The rows whose records lie in the object blocks below a block of the tree.
+  RowIds rowsBelow(std::uint32_t block) const {
+    RowIds rows;
+    if (u16At(map, block) == kObjects) {
+      for (const int row : everyRow()) {
+        if (recordOf(row) / kBlockSize * kBlockSize == block) rows.push_back(row);
+      }
+      return rows;
+    }
+    for (const Entry entry : entriesOf(block)) {
+      const RowIds below = rowsBelow(entry.child);
+      rows.insert(rows.end(), below.begin(), below.end());
+    }
+    std::ranges::sort(rows);
+    return rows;
+  }
+
   std::uint32_t firstBlockOf(std::uint16_t type) const {
     for (std::uint32_t at = kFirstBlock; at + kBlockSize <= map.size(); at += kBlockSize) {
       if (u16At(map, at) == type) return at;
@@ -268,11 +301,103 @@ TEST_F(DamagedMapFile, AnIdEntryThatLeadsElsewhereFailsToReadThatObjectAlone) {
   }
 }
 
-TEST_F(DamagedMapFile, AZeroIdEntryIsARowWithoutAnObject) {
-  const Outcome seen = useDamaged([](Files& damaged) { damaged.point(7, 0); });
-  EXPECT_TRUE(seen.opened);
-  EXPECT_EQ(seen.errors, "");
-  EXPECT_EQ(seen.readable, without(everyRow(), 7));
+// A zeroed entry leaves behind a record that the map file counts and no row leads to: opening reports the .ID file. The
+// object is still found by searches and drawn, but its row cannot be read. A row whose object was deleted opens quietly
+// (see damaged_table_test.cpp).
+TEST_F(DamagedMapFile, AZeroedIdEntryIsReportedAtOpen) {
+  for (const int row : {1, 7, kRowCount}) {
+    SCOPED_TRACE(row);
+    const Outcome seen = useDamaged([&](Files& damaged) { damaged.point(row, 0); });
+    ASSERT_TRUE(seen.opened) << seen.errors;
+    EXPECT_THAT(seen.errors, testing::HasSubstr("grid.ID is damaged"));
+    EXPECT_EQ(seen.readable, without(everyRow(), row));
+    EXPECT_EQ(seen.all, sound->all);
+    EXPECT_EQ(seen.plain, sound->plain);
+  }
+}
+
+// An entry of a node is made to lead to another block of the tree, or its rectangle is turned inside out. The walks
+// report the map file and lose nothing but the objects that no entry leads to any more; each row can still be read.
+TEST_F(DamagedMapFile, ATreeEntryThatLeadsElsewhereOrIsInvertedLosesNothingElse) {
+  const Files files = pristineFiles();
+  ASSERT_EQ(files.map[kHeaderAt + 95], 3) << "the cases are those of a tree of three levels";
+  const std::vector<Files::Entry> root = files.entriesOf(files.root());
+  ASSERT_GE(root.size(), 2u);
+  const std::vector<Files::Entry> first = files.entriesOf(root[0].child);
+  const std::vector<Files::Entry> second = files.entriesOf(root[1].child);
+  const auto holdingMiddle = [&](const std::vector<Files::Entry>& entries) {
+    return *std::ranges::find_if(entries, [&](const Files::Entry& entry) {
+      return std::ranges::count(files.rowsBelow(entry.child), kRowCount / 2) > 0;
+    });
+  };
+  const Files::Entry middleNode = holdingMiddle(root);
+  const Files::Entry middleLeaf = holdingMiddle(files.entriesOf(middleNode.child));
+
+  const auto leadTo = [](const Files::Entry& entry, std::uint32_t block) {
+    return [=](Files& damaged) { putU32(damaged.map, entry.at + 16, block); };
+  };
+  const auto invert = [](const Files::Entry& entry, std::size_t low) {  // 0 across x, 4 across y
+    return [=](Files& damaged) {
+      const std::uint32_t was = u32At(damaged.map, entry.at + low);
+      putU32(damaged.map, entry.at + low, u32At(damaged.map, entry.at + low + 8));
+      putU32(damaged.map, entry.at + low + 8, was);
+    };
+  };
+  const RowIds belowRoot = files.rowsBelow(root[1].child);
+  const RowIds belowNode = files.rowsBelow(second[0].child);
+  const struct {
+    const char* name;
+    std::function<void(Files&)> damage;
+    RowIds lost;
+  } cases[] = {
+      {"a root entry that leads to another node", leadTo(root[1], root[0].child), belowRoot},
+      {"a root entry that leads to the root", leadTo(root[1], files.root()), belowRoot},
+      {"a root entry that leads to an object block", leadTo(root[1], first[0].child), belowRoot},
+      {"a node's entry that leads to a node", leadTo(second[0], root[0].child), belowNode},
+      {"a node's entry that leads to another node's object block", leadTo(second[0], first[0].child), belowNode},
+      {"a root entry inverted across x", invert(middleNode, 0), {}},
+      {"a root entry inverted across y", invert(middleNode, 4), {}},
+      {"a node's entry inverted across x", invert(middleLeaf, 0), {}},
+      {"a node's entry inverted across y", invert(middleLeaf, 4), {}},
+  };
+  for (const auto& [name, damage, lost] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_LT(lost.size(), std::size_t{kRowCount});
+    const Outcome seen = useDamaged(damage);
+    ASSERT_TRUE(seen.opened) << seen.errors;
+    EXPECT_THAT(seen.errors, testing::HasSubstr("grid.MAP is damaged"));
+    RowIds found = everyRow();
+    RowIds probes = kProbes;
+    for (const int row : lost) {
+      std::erase(found, row);
+      std::erase(probes, row);
+    }
+    EXPECT_EQ(seen.all, found);
+    EXPECT_EQ(seen.readable, everyRow());
+    EXPECT_EQ(seen.foundInPlace, probes);
+    for (const ZephPoint16 pixel : differences(seen.plain, sound->plain, 400)) {
+      ASSERT_TRUE(std::ranges::any_of(lost, [&](int row) { return onObjectOf(row, pixel); }))
+          << pixel.x << ", " << pixel.y;
+    }
+    if (lost.empty()) {
+      EXPECT_EQ(seen.plain, sound->plain);
+    }
+  }
+}
+
+// A region whose record counts no sections, which no writer stores, fails to be read, and the rest can still be read.
+TEST_F(DamagedMapFile, ARegionRecordWithoutSectionsFailsToBeRead) {
+  constexpr int kRow = 149;  // a box
+  constexpr std::size_t kSectionCountAt = 13;
+  ASSERT_EQ(kRow % 4, 1);
+  const Outcome seen = useDamaged([](Files& damaged) {
+    const std::uint32_t record = damaged.recordOf(kRow);
+    ASSERT_EQ(u16At(damaged.map, record + kSectionCountAt), 1);
+    damaged.map[record + kSectionCountAt] = 0;
+  });
+  ASSERT_TRUE(seen.opened) << seen.errors;
+  EXPECT_THAT(seen.errors, testing::HasSubstr("grid.MAP is damaged"));
+  EXPECT_EQ(seen.readable, without(everyRow(), kRow));
 }
 
 // Each field of the header is cleared, filled with ones and moved by one. Whatever opens without a message has lost
@@ -389,6 +514,101 @@ TEST(EditedTables, OpenWithDeletedObjectsOutsideTheirBounds) {
     EXPECT_EQ(map.takeErrors() + takeErrors(), "");
     CVRemoveLayer(map, layer, nullptr, nullptr);
     EXPECT_TRUE(CVCloseTable(alias));
+  }
+}
+
+// A chain of coordinate blocks that comes back to a block it has passed fails to read the object whose points run
+// through the loop; the other objects read as before. A loop behind the last block's data is never reached.
+TEST(DamagedCoordinates, AChainThatComesBackToABlockFailsToReadItsObject) {
+  const TempFolder pristine;
+  const std::string path = pristine / "lines";
+  constexpr int kPoints = 1500;  // some tens of blocks' worth
+  {
+    const HostMap map;
+    ZephLayer layer = nullptr;
+    ASSERT_TRUE(CVCreateTable(path.c_str(), 20, nullptr, nullptr) && CVAddLayer(map, "lines", &layer, 0));
+    for (const double y : {10.0, 20.0}) {
+      DataRing points;
+      for (int i = 0; i < kPoints; ++i) points.push_back({-150.0 + i * 0.2, y + i % 2});
+      map.add(layer, map.polyline({points}));
+    }
+    map.add(layer, map.point({0, 0}));
+    CVRemoveLayer(map, layer, nullptr, nullptr);
+    ASSERT_TRUE(CVCloseTable("lines")) << takeErrors();
+  }
+  const std::string sound = pristine.read("lines.MAP");
+  const std::uint32_t leaf = Files{sound, ""}.firstBlockOf(kObjects);
+  ASSERT_EQ(u32At(sound, kHeaderAt + 48), leaf) << "one object block holds them all";
+  std::vector<std::uint32_t> chain = {u32At(sound, leaf + 12)};
+  while (u32At(sound, chain.back() + 4) != 0) chain.push_back(u32At(sound, chain.back() + 4));
+  ASSERT_EQ(chain.back(), u32At(sound, leaf + 16));
+  ASSERT_GE(chain.size(), 40u);
+  // The first line's points fill the first blocks, and those of the second begin in the middle of the chain.
+  const auto linkFrom = [](std::uint32_t block) { return block + 4; };
+
+  const struct {
+    const char* name;
+    std::uint32_t at;
+    std::uint32_t to;
+    RowIds readable;
+  } cases[] = {
+      {"back to the first block", linkFrom(chain[1]), chain[0], {2, 3}},
+      {"back to itself", linkFrom(chain[1]), chain[1], {2, 3}},
+      {"back to the first block from the twentieth", linkFrom(chain[19]), chain[0], {2, 3}},
+      {"back to the first block from the last", linkFrom(chain.back()), chain[0], {1, 2, 3}},
+  };
+  for (const auto& [name, at, to, readable] : cases) {
+    SCOPED_TRACE(name);
+    const TempFolder folder;
+    fs::copy(pristine.path(), folder.path(), fs::copy_options::recursive);
+    std::string damaged = sound;
+    putU32(damaged, at, to);
+    folder.write("lines.MAP", damaged);
+
+    const HostMap map;
+    char alias[ZEPH_ALIAS_SIZE] = "";
+    ASSERT_TRUE(CVOpenTable((folder / "lines.TAB").c_str(), alias, sizeof alias)) << takeErrors();
+    ZephLayer layer = nullptr;
+    ASSERT_TRUE(CVAddLayer(map, alias, &layer, 0));
+    RowIds read;
+    for (const int row : {1, 2, 3}) {
+      Feature feature;
+      if (CVLayerGetObject(map, layer, row, &feature)) read.push_back(row);
+    }
+    EXPECT_EQ(read, readable);
+    const std::string errors = map.takeErrors() + takeErrors();
+    if (readable.size() < 3) {
+      EXPECT_THAT(errors, testing::HasSubstr("lines.MAP is damaged"));
+    } else {
+      EXPECT_EQ(errors, "");
+    }
+    CVRemoveLayer(map, layer, nullptr, nullptr);
+    EXPECT_TRUE(CVCloseTable(alias));
+  }
+}
+
+// The library removes a table's map file and its .ID file together. A table whose .ID file is left without its map file
+// opens without objects, and the open reports the map file; one that never had either opens quietly.
+TEST_F(DamagedMapFile, AMissingMapFileIsReportedByName) {
+  for (const bool idLeft : {true, false}) {
+    SCOPED_TRACE(idLeft ? "the .ID file is left" : "neither file is there");
+    const TempFolder folder;
+    fs::copy(pristine->path(), folder.path(), fs::copy_options::recursive);
+    fs::remove(folder / "grid.MAP");
+    if (!idLeft) fs::remove(folder / "grid.ID");
+
+    char alias[ZEPH_ALIAS_SIZE] = "";
+    ASSERT_TRUE(CVOpenTable((folder / "grid.TAB").c_str(), alias, sizeof alias)) << takeErrors();
+    EXPECT_EQ(CVHasErrors(nullptr) != 0, idLeft);
+    const std::string errors = takeErrors();
+    if (idLeft) {
+      EXPECT_THAT(errors, testing::HasSubstr("The map file grid.MAP is damaged"));
+    } else {
+      EXPECT_EQ(errors, "");
+    }
+    EXPECT_TRUE(CVCloseTable(alias));
+    EXPECT_EQ(folder.has("grid.MAP"), false);
+    EXPECT_EQ(folder.has("grid.ID"), idLeft);
   }
 }
 

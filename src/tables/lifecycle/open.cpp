@@ -62,7 +62,10 @@ bool openFiles(TableDescriptor& table, const OpenOptions& options) {
     if (!options.password.empty()) settings.password = str_Truncate(options.password, kMaxPassword);
   }
   if (!registerDataFile(table) || !dat_OpenFile(table.dataFile, table.columnDefs)) return false;
-  if (!path_FileExists(tab_ComponentPath(table, FileType::Map))) return true;
+  if (!path_FileExists(tab_ComponentPath(table, FileType::Map))) {
+    tab_CheckObjectEntries(table);  // for a .ID file that is left without its map file
+    return true;
+  }
   if (!mapf_Open(table.mapStore, MapStoreKind::MapFile, tab_MapStoreSetup(table))) return false;
   tab_CheckObjectEntries(table);
   return true;
@@ -178,29 +181,50 @@ void addHolder(TableRecord& table, const OpenOptions& options) {
   }
 }
 
-}  // namespace
+// Within an access. An entry that was zeroed, or cut off, leaves a record that no row leads to.
+bool entriesLeadToEveryObject(const MapStore& store) {
+  const std::optional<std::uint32_t> reachable = mapf_GetIdObjectCount(store);
+  return !reachable || *reachable >= mapf_GetObjectCount(store);
+}
 
-bool tab_CheckObjectEntries(TableDescriptor& table) {
-  if (table.mapStore.kind != MapStoreKind::MapFile) return true;
-  const MapStoreAccess objects(table.mapStore, FileMode::Read);
-  const std::optional<std::int32_t> covered = objects ? mapf_GetIdRowCount(table.mapStore) : std::nullopt;
-  if (!covered || *covered >= table.dataFile.recordCount) return true;
+// Within an access to the objects.
+bool rowsBeyondEntriesLost(TableDescriptor& table, std::int32_t covered) {
   const DataAccess rows(table.dataFile, FileMode::Read);
-  if (!rows) return true;
+  if (!rows) return false;
 
   // Read into values of its own, so that the table's current row stays what it is.
   const ScopedValue keepCurrent(table.dataFile.currentRecord, table.dataFile.currentRecord);
   std::vector<ColumnDef> values = table.columnDefs;
   bool uncoveredRow = false;
-  for (RowId row = table.dataFile.recordCount; row > *covered && !uncoveredRow; --row) {
+  for (RowId row = table.dataFile.recordCount; row > covered && !uncoveredRow; --row) {
     uncoveredRow = dat_ReadRecord(table.dataFile, values, row);
   }
-  if (!uncoveredRow) return true;
-
   // An append whose objects could not be saved, nor its record taken back, leaves such a row that never had an object.
   // Entries were lost only when the map file holds records that no entry leads to.
-  const std::optional<std::uint32_t> reachable = mapf_GetIdObjectCount(table.mapStore);
-  if (reachable && *reachable >= mapf_GetObjectCount(table.mapStore)) return true;
+  return uncoveredRow && !entriesLeadToEveryObject(table.mapStore);
+}
+
+// The library removes a table's map file and its .ID file together, so a .ID file without its map file means that the
+// map file was lost, and with it every object of the table.
+bool mapFileKept(const TableDescriptor& table) {
+  if (!table.definitionFile || table.dataFile.kind == DataFileKind::Server) return true;
+  const std::string map = tab_ComponentPath(table, FileType::Map);
+  if (path_FileExists(map) || !path_FileExists(tab_ComponentPath(table, FileType::ObjectPositions))) return true;
+  err_Push(Severity::Warning, msg::DamagedMapFile, path_SplitName(map).name);
+  return false;
+}
+
+}  // namespace
+
+bool tab_CheckObjectEntries(TableDescriptor& table) {
+  if (table.mapStore.kind == MapStoreKind::None) return mapFileKept(table);
+  if (table.mapStore.kind != MapStoreKind::MapFile) return true;
+  const MapStoreAccess objects(table.mapStore, FileMode::Read);
+  const std::optional<std::int32_t> covered = objects ? mapf_GetIdRowCount(table.mapStore) : std::nullopt;
+  if (!covered) return true;
+  const bool lost = *covered < table.dataFile.recordCount ? rowsBeyondEntriesLost(table, *covered)
+                                                          : !entriesLeadToEveryObject(table.mapStore);
+  if (!lost) return true;
   err_Push(Severity::Warning, msg::DamagedMapFile, file_GetFileName(mapf_GetFiles(table.mapStore).at(1)));
   return false;
 }

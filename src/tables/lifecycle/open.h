@@ -25,11 +25,12 @@ struct TableAlias {
 TableRef tab_OpenTable(std::string_view path, const OpenOptions& options = {});
 
 // Whether the .ID file of a table leads to the object of each of its rows. Whoever writes the objects of a table writes
-// an entry for each of its rows, so an .ID file that stops short of a row that is not deleted, while the map file holds
-// more records than its entries lead to, has lost entries, and the objects of those rows cannot be found. Opening
-// reports that with a warning of DamagedMapFile that names the .ID file, and goes on: the rows themselves are whole. A
-// row beyond the entries for which no record stands, as a failed append or another program's leaves, is only a row
-// without an object.
+// an entry for each of its rows, and the map file counts its objects, so a .ID file whose entries lead to fewer objects
+// than the map file counts has lost entries (zeroed, or cut off with rows that are not deleted), and the objects of
+// those rows cannot be found. A table whose .ID file is there without its map file has lost all its objects. Opening
+// reports either with a warning of DamagedMapFile that names the .ID file or the missing map file, and goes on: the
+// rows themselves are whole. A row beyond the entries for which no record stands, as a failed append or another
+// program's leaves, is only a row without an object, and a table that never had a map file is one without objects.
 bool tab_CheckObjectEntries(TableDescriptor& table);
 
 }  // namespace zeph

@@ -99,12 +99,49 @@ class ChainReader {
     }
   }
 
+  // The data of one record pass through a block once, so a chain that came back to one has been damaged. Each block
+  // leads on to one block only, so once the blocks come back they go round, and the last block entered is one entered
+  // before.
+  void checkTrail() {
+    if (ok_ && trail_.cameBack()) reject();
+  }
+
  private:
   ByteSpan take(std::size_t count) { return std::exchange(rest_, rest_.subspan(count)).first(count); }
 
+  // The blocks that the reader has entered, in order.
+  class Trail {
+   public:
+    void add(std::uint32_t block) {
+      if (count_ < few_.size()) {
+        few_[count_] = block;
+      } else {
+        more_.push_back(block);
+      }
+      ++count_;
+    }
+
+    bool cameBack() const {
+      if (count_ < 2) return false;
+      const bool spilt = count_ > few_.size();
+      const std::uint32_t last = spilt ? more_.back() : few_[count_ - 1];
+      const auto fewBefore = std::span(few_).first(spilt ? few_.size() : count_ - 1);
+      const auto moreBefore = spilt ? std::span(more_).first(more_.size() - 1) : std::span<const std::uint32_t>();
+      return std::ranges::count(fewBefore, last) > 0 || std::ranges::count(moreBefore, last) > 0;
+    }
+
+   private:
+    static constexpr std::size_t kFew = 32;  // as many as most records need, kept without allocating
+
+    std::array<std::uint32_t, kFew> few_{};
+    std::vector<std::uint32_t> more_;
+    std::size_t count_ = 0;
+  };
+
   // Nothing else reads a file while the reader walks a block, which may therefore stay in the cache.
   bool enter(std::uint32_t block) {
-    if (blocksLeft_-- == 0) reject();
+    if (blocksLeft_-- == 0) reject();  // a chain that goes round through blocks that hold nothing
+    trail_.add(block);
     const auto chained = ok_ ? blk_ViewChained(file_, buffer_, block, BlockType::Coords) : std::nullopt;
     ok_ = chained.has_value();
     if (ok_) {
@@ -119,6 +156,7 @@ class ChainReader {
   ByteSpan rest_;  // of the block in the buffer
   std::uint32_t next_ = 0;
   std::uint32_t blocksLeft_;
+  Trail trail_;
   bool ok_ = true;
 };
 
@@ -203,6 +241,8 @@ void readPoly(ChainReader& in, const Record& record, CoordBlock& coords) {
   if (record.kind == RecordKind::SimplePolyline) {
     total = (record.sizeWord & kRecordSizeMask) / form.size();
     coords.sections.push_back({.pointCount = static_cast<std::uint32_t>(total), .mbr = record.rect});
+  } else if (record.count == 0) {
+    in.reject();  // No writer stores a polyline or region without sections.
   } else {
     total = readDirectory(in, record, form, coords);
   }
@@ -212,6 +252,7 @@ void readPoly(ChainReader& in, const Record& record, CoordBlock& coords) {
     in.appendPoints(coords.points, total, form);
     if (!obj_IsValidCoordBlock(coords)) in.reject();
   }
+  in.checkTrail();
   if (!in.ok()) coords.clear();
 }
 
@@ -276,6 +317,7 @@ bool mapf_ReadCoordData(const MapFile& file, BlockBuffer& buffer, const Record& 
     case RecordKind::BarChart: readBars(in, record, object.bar().bars); break;
     default: readPoly(in, record, object.coords); break;
   }
+  in.checkTrail();
   object.coordsOmitted = !in.ok();
   return in.ok();
 }

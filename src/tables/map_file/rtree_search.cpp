@@ -27,6 +27,16 @@ std::int64_t bandKey(const Rect32& node, const Rect32& entry) {
   return (band < 0 ? band - 1 : band + 1) * length - along;
 }
 
+bool isInverted(const Rect32& rect) { return rect.x1 > rect.x2 || rect.y1 > rect.y2; }
+
+// Positions of blocks are multiples of the block size, whose low bits say nothing: the high bits of the product are
+// folded onto them.
+std::size_t hashSlot(std::uint32_t position, std::size_t mask) {
+  constexpr std::uint32_t kSpread = 2654435761u;  // the golden ratio's fraction of 2^32
+  const std::uint32_t spread = position * kSpread;
+  return (spread ^ (spread >> 16)) & mask;
+}
+
 // Of the record in the cursor.
 bool loadObject(const MapFile& file, RTreeReadCursor& cursor, WithCoords coords, MapObject& object) {
   mapf_ObjectOf(file.styles, cursor.record, object);
@@ -54,20 +64,64 @@ bool liveRecordsInside(const MapFile& file, const BlockBuffer& buffer, const Rec
 
 }  // namespace
 
+bool VisitedBlocks::enter(std::uint32_t position) {
+  if (position == 0) return true;  // no block, which reading it says
+  if ((count_ + 1) * 2 > slots().size()) grow();
+  const std::span<std::uint32_t> table = slots();
+  const std::size_t mask = table.size() - 1;
+  for (std::size_t slot = hashSlot(position, mask);; slot = (slot + 1) & mask) {
+    if (table[slot] == position) return false;
+    if (table[slot] == 0) {
+      table[slot] = position;
+      ++count_;
+      return true;
+    }
+  }
+}
+
+void VisitedBlocks::grow() {
+  const std::span<std::uint32_t> old = slots();
+  std::vector<std::uint32_t> table(old.size() * 2);
+  const std::size_t mask = table.size() - 1;
+  for (const std::uint32_t position : old) {
+    if (position == 0) continue;
+    std::size_t slot = hashSlot(position, mask);
+    while (table[slot] != 0) slot = (slot + 1) & mask;
+    table[slot] = position;
+  }
+  many_ = std::move(table);
+}
+
 RTreeSearch::RTreeSearch(const MapFile& file, const std::optional<Rect32>& area, WalkOrder order)
     : file_(file), area_(area), order_(order), blocksLeft_(blk_Count(file)) {
   if (file.roots.treeDepth > 0) pending_.push_back({{file.roots.rootRect, file.roots.treeRoot}, 0});
 }
 
+void RTreeSearch::reportDamage() {
+  if (!std::exchange(reported_, true)) (void)mapf_FailDamaged(file_);
+}
+
 bool RTreeSearch::enter(const Pending& child) {
-  if (child.level >= file_.roots.treeDepth || blocksLeft_-- == 0) return mapf_FailDamaged(file_);
+  // Levels only grow on the way down, so a walk cannot go round, but damaged entries can lead to the same nodes again.
+  if (blocksLeft_-- == 0) return mapf_FailDamaged(file_);
   if (!blk_Read(file_, cursor_.block, child.entry.block)) return false;
+  const bool atLeaves = child.level == file_.roots.treeDepth - 1;
 
   if (cursor_.block.type() == BlockType::Objects) {
+    if (!atLeaves) reportDamage();
+    if (!visitedLeaves_.enter(child.entry.block)) {
+      reportDamage();
+      return true;
+    }
     const auto leaf = rtree_DecodeLeaf(file_, cursor_.block);
     if (!leaf) return false;
     leaf_ = *leaf;
     offset_ = LeafHeader::kSize;
+    return true;
+  }
+  // Nothing below a node where object blocks belong lies at the depth of the tree.
+  if (cursor_.block.type() == BlockType::Node && child.level >= file_.roots.treeDepth - 1) {
+    reportDamage();
     return true;
   }
 
@@ -77,7 +131,9 @@ bool RTreeSearch::enter(const Pending& child) {
                              [&](const RTreeEntry& entry) { return bandKey(child.entry.bounds, entry.bounds); });
   }
   for (auto entry = node_.rbegin(); entry != node_.rend(); ++entry) {
-    if (meets(entry->bounds)) pending_.push_back({*entry, child.level + 1});
+    const bool inverted = isInverted(entry->bounds);
+    if (inverted) reportDamage();
+    if (inverted || meets(entry->bounds)) pending_.push_back({*entry, child.level + 1});
   }
   return true;
 }

@@ -1,7 +1,9 @@
 // Finding objects in a map file: by area through the R-tree, and by row through the .ID file.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "tables/map_file/tree_blocks.h"
@@ -16,7 +18,31 @@ struct RTreeReadCursor {
   Record record;
 };
 
+// The object blocks that one walk through a tree has entered, so that damage that leads back to one is seen. A set by
+// open addressing, which allocates nothing for the first few.
+class VisitedBlocks {
+ public:
+  // False when the block has been entered before.
+  [[nodiscard]] bool enter(std::uint32_t position);
+
+ private:
+  static constexpr std::size_t kFewSlots = 64;  // a power of two, as every size is
+
+  std::span<std::uint32_t> slots() { return many_.empty() ? std::span(few_) : std::span(many_); }
+  void grow();
+
+  // 0 marks a free slot: it is the front of the file, where no block lies.
+  std::array<std::uint32_t, kFewSlots> few_{};
+  std::vector<std::uint32_t> many_;
+  std::size_t count_ = 0;
+};
+
 // Depth first over the objects whose bounds meet an area. Records of a later version are passed over.
+//
+// A damaged tree is walked as far as it holds: an object block reached a second time is passed over, and one above the
+// depth of the tree is read for what it holds; a node where object blocks belong is passed over; an entry whose
+// rectangle is inverted is followed whatever the area, for it says nothing of where its objects lie. Each pushes
+// DamagedMapFile, once a walk, and the walk goes on with the rest.
 class RTreeSearch final : public ObjectWalk {
  public:
   RTreeSearch(const MapFile& file, const std::optional<Rect32>& area, WalkOrder order);
@@ -31,12 +57,15 @@ class RTreeSearch final : public ObjectWalk {
 
   [[nodiscard]] bool enter(const Pending& child);
   bool meets(const Rect32& bounds) const { return !area_ || rect_Overlap32(bounds, *area_); }
+  void reportDamage();
 
   const MapFile& file_;
   std::optional<Rect32> area_;
   WalkOrder order_;
   std::vector<Pending> pending_;  // the next block to visit is last
   std::uint32_t blocksLeft_;
+  VisitedBlocks visitedLeaves_;
+  bool reported_ = false;
   RTreeNode node_;
   RTreeReadCursor cursor_;
   LeafHeader leaf_;
