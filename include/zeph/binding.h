@@ -128,8 +128,9 @@ ZEPH_API ZephLookup CVOpenLookupTable(const char* file);
 ZEPH_API void CVCloseLookupTable(ZephLookup lookup);
 
 /* The position of a name, in the native coordinates of `system`. A map table removes quotes around the name in place.
- * In a compressed-point table the name is a record number: digits only, blanks around them allowed ("12B" or "1.5" is
- * no number). A name that is not there gives 0 without a message. */
+ * In a compressed-point table the name is a record number: digits only, spaces around them allowed ("12B", "1.5" or a
+ * tab before the digits is no number). A name that is not there gives 0 without a message; a map table whose index
+ * file is missing or cannot be opened gives 0 with a message that names the file. */
 ZEPH_API ZephBool CVLookupName(ZephLookup lookup, char* name, ZephPointD* position, const ZephCoordSys* system);
 
 /* ---- Point tables: tables with one point for each key, in their column "GEONAME". Filling one first empties it. Rows

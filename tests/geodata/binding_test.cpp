@@ -368,8 +368,15 @@ TEST_F(Binding, NamesAnIndexFileThatCannotBeOpened) {
     expectNamed("binding by a listed key");
     EXPECT_FALSE(CVgeomatch_Open(listed.get(), nullptr));
     expectNamed("matching");
-    EXPECT_FALSE(CVOpenLookupTable(path.c_str()));
+    // A lookup table opens as its table does, and each name looked up in it names the file.
+    const ZephLookup lookup = CVOpenLookupTable(path.c_str());
+    EXPECT_TRUE(lookup) << err_GetText();
+    err_Clear();
+    PointD at{};
+    const CoordSys lonLat = csys_InitDefaultLonLat();
+    EXPECT_FALSE(CVLookupName(lookup, std::string("Ayr").data(), &at, &lonLat));
     expectNamed("looking names up");
+    CVCloseLookupTable(lookup);
     table.reset();
     ASSERT_TRUE(api_CloseTable("towns"));
   }

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "display/labels/label_edits.h"
 #include "display/labels/label_manager.h"
@@ -306,6 +308,49 @@ TEST_F(Drilldown, AnIdColumnWithoutAnIndexIsNamed) {
   EXPECT_TRUE(err_Holds(msg::IdColumnNotIndexed));
   EXPECT_NE(err_GetText().find("name"), std::string::npos) << err_GetText();
   EXPECT_TRUE(CVEndDrilldownModify(&context));
+}
+
+// An index file that a level's table names but that cannot be opened is named, not its id column.
+TEST_F(Drilldown, AnIdIndexFileThatCannotBeOpenedIsNamed) {
+  const struct {
+    const char* table;
+    std::optional<std::string> index;
+    const char* named;
+  } cases[] = {
+      {"emptied", "", "The file emptied.IND is not an index file of a known version, or is damaged."},
+      {"missing", std::nullopt, "The file missing.IND or its folder was not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    indexColumns(writeTable(folder / c.table, {{"id", ValueKind::Text, 4}}, {{{"P1"}, square(0, 0, 10)}}), {0});
+    std::filesystem::remove(folder / (std::string(c.table) + ".IND"));
+    if (c.index) folder.write(std::string(c.table) + ".IND", *c.index);
+    // A drilldown table of its own, of which it is the second level.
+    const std::string text = std::string("!table\n!version 300\nDefinition Table\nType NATIVE\nFields 3\n") +
+                             "id char (10);\nlevel char (10);\ncaption char (20);\nbegin_metadata\n"
+                             "\"\\IsDrilldown\" = \"TRUE\"\n\"\\DDMap\\HierarchyManager\\InitialLevel\" = \"country\"\n"
+                             "\"\\DDMap\\ComponentMaps\\A\\File\" = \"countries.tab\"\n"
+                             "\"\\DDMap\\ComponentMaps\\A\\LevelID\" = \"Country\"\n"
+                             "\"\\DDMap\\ComponentMaps\\B\\File\" = \"" +
+                             c.table +
+                             ".tab\"\n"
+                             "\"\\DDMap\\ComponentMaps\\B\\LevelID\" = \"Province\"\nend_metadata\n";
+    const TableRef other = tab_OpenTable(folder.write(std::string(c.table) + "drill.tab", text));
+    ASSERT_TRUE(other) << err_GetText();
+    ZephTable drilldown = nullptr, level = nullptr;
+    ZephDrillLevel record = nullptr;
+    ASSERT_TRUE(CVOpenDrillDownTables(drawn.add(*other).handle, "Province", &drilldown, &level, &record));
+    ZephDrillContext context = nullptr;
+    ASSERT_TRUE(CVBeginDrilldownModify(drilldown, level, record, &context)) << err_GetText();
+    CVCloseDrillDownTables(0, &drilldown, &level);
+
+    err_Clear();
+    EXPECT_FALSE(CVDrillDownAddFeature(context, "P1"));
+    EXPECT_THAT(err_GetText(), testing::HasSubstr(c.named));
+    EXPECT_FALSE(err_Holds(msg::IdColumnNotIndexed)) << err_GetText();
+    EXPECT_TRUE(CVEndDrilldownModify(&context));
+    EXPECT_THAT(rowTexts(*other), ElementsAre("C1|Country|C1")) << "nothing was added";
+  }
 }
 
 // A null context is refused as one that has ended is, with a message, and changes nothing.

@@ -19,6 +19,7 @@
 #include "tables/edits/row_edits.h"
 #include "tables/memory/memory_storages.h"
 #include "tables/registry/registry.h"
+#include "tables/registry/table_descriptor.h"
 #include "tables/registry/table_record.h"
 
 namespace zeph {
@@ -167,6 +168,7 @@ bool drill_AddFeature(DrillEditContext& context, std::string_view featureId) {
   TableDescriptor* base = field ? tab_FindDescriptor(field->table) : nullptr;
   if (!base || field->number >= base->columnDefs.size()) return false;
   ColumnDef& def = base->columnDefs[field->number];
+  if (tab_LacksIndexFile(*base)) return tab_FailIndexFileUnopened(*base);
   if (!def.index || !base->indexFile) return fail(msg::IdColumnNotIndexed, level.name, def.name);
   IndexEntry entry = *def.index;
   const std::optional<RowId> row = idx_FindText(*base->indexFile, entry, str_Trim(featureId), def.decimals);

@@ -42,6 +42,8 @@ std::optional<PointD> positionOf(MapStore& store, RowId row, const CoordSys& sys
 
 std::optional<PointD> lookup_FindInTable(TableRecord& table, std::string_view name, const CoordSys& system) {
   TableDescriptor* base = tab_GetMainDescriptor(table);
+  // Names are found through the indexes alone.
+  if (base && tab_LacksIndexFile(*base)) return tab_FailIndexFileUnopened(*base);
   if (!base || !base->indexFile) return std::nullopt;
   const IndexUse use = idx_Use(*base->indexFile, FileMode::Read);
   if (!use) return std::nullopt;
@@ -62,11 +64,7 @@ std::shared_ptr<LookupTable> lookup_Open(std::string_view file) {
   auto lookup = std::make_shared<LookupTable>();
   if (!isCompressedPoints(path)) {
     lookup->table = TableHold::open(path, TableHold::Listing::Visible);
-    if (!lookup->table) return nullptr;
-    // Names are found through the indexes alone.
-    const TableDescriptor* base = tab_GetMainDescriptor(*lookup->table);
-    if (base && tab_LacksIndexFile(*base)) return tab_FailIndexFileUnopened(*base);
-    return lookup;
+    return lookup->table ? lookup : nullptr;
   }
 
   lookup->points = cpf_Open(path);
