@@ -58,27 +58,9 @@ std::size_t meetingsWithRing(std::span<const Point32> path, const SegmentIndex& 
     obj_ForEachSectionSegment(run, [&](Point32 a, Point32 b) {
       meetings += std::count_if(near.begin(), near.end(),
                                 [&](const auto& s) { return spat_SegmentsMeet(a, b, s.first, s.second); });
-      return true;
     });
   }
   return meetings;
-}
-
-// Twice the area of a ring, above 0 when it runs counter-clockwise.
-double twiceArea(std::span<const Point32> ring) {
-  double twice = 0;
-  for (std::size_t i = 2; i < ring.size(); ++i) {
-    twice += rect_Cross(rect_VecDiff32(ring[i - 1], ring[0]), rect_VecDiff32(ring[i], ring[0]));
-  }
-  return twice;
-}
-
-// How many times finer than the units a grid over the bounds can be, up to 1024, with twice the areas of its rings
-// exact in a double.
-std::int64_t finerScale(const Rect32& bounds) {
-  const std::int64_t extent =
-      std::max<std::int64_t>({std::int64_t{bounds.x2} - bounds.x1, std::int64_t{bounds.y2} - bounds.y1, 1});
-  return std::clamp<std::int64_t>((std::int64_t{1} << 26) / extent, 1, 1024);
 }
 
 double lengthOf(std::span<const Point32> path) {
@@ -90,22 +72,42 @@ double lengthOf(std::span<const Point32> path) {
   return length;
 }
 
-// Twice the area of the faces of two sets of rings that follow the rule; nothing when tracing fails. The faces are
-// found on a grid up to 1024 times finer, so that rounding their crossings to it moves their outlines by a small
-// fraction of a unit; the cross products of its points stay exact in a double.
-std::optional<double> twiceAreaWhere(Lines a, Lines b, FaceRule rule) {
-  if (a.empty() || b.empty()) return 0;
-  Rect32 bounds = rect_Bounds32(a.front());
-  for (const Lines rings : {a, b}) {
-    for (const auto ring : rings) bounds = rect_Union32(bounds, rect_Bounds32(ring));
+// Twice the area of a ring, above 0 when it runs counter-clockwise.
+double twiceArea(std::span<const Point32> ring) {
+  double twice = 0;
+  for (std::size_t i = 2; i < ring.size(); ++i) {
+    twice += rect_Cross(rect_VecDiff32(ring[i - 1], ring[0]), rect_VecDiff32(ring[i], ring[0]));
   }
-  const std::int64_t scale = finerScale(bounds);
+  return twice;
+}
+
+// How many times finer than the units a grid over the bounds can be, up to kFinest, with its points no further apart
+// than kSpan, so that their cross products stay exact in a double.
+std::int64_t finerScale(const Rect32& bounds) {
+  constexpr std::int64_t kFinest = 1024;
+  constexpr std::int64_t kSpan = std::int64_t{1} << 26;
+  const std::int64_t extent =
+      std::max<std::int64_t>({std::int64_t{bounds.x2} - bounds.x1, std::int64_t{bounds.y2} - bounds.y1, 1});
+  return std::clamp<std::int64_t>(kSpan / extent, 1, kFinest);
+}
+
+// Twice the area of the faces of two sets of rings that follow the rule; nothing when tracing fails. The faces are
+// found on a finer grid, so that rounding their crossings to it moves their outlines by a small fraction of a unit.
+std::optional<double> twiceAreaWhere(Lines a, Lines b, FaceRule rule) {
+  std::optional<Rect32> bounds;
+  for (const Lines rings : {a, b}) {
+    for (const auto ring : rings) {
+      bounds = bounds ? rect_Union32(*bounds, rect_Bounds32(ring)) : rect_Bounds32(ring);
+    }
+  }
+  if (!bounds) return 0;
+  const std::int64_t scale = finerScale(*bounds);
   const auto finer = [&](std::span<const Point32> ring) {
     Path points;
     points.reserve(ring.size());
     for (const Point32 p : ring) {
-      points.push_back({static_cast<std::int32_t>((std::int64_t{p.x} - bounds.x1) * scale),
-                        static_cast<std::int32_t>((std::int64_t{p.y} - bounds.y1) * scale)});
+      points.push_back({static_cast<std::int32_t>((std::int64_t{p.x} - bounds->x1) * scale),
+                        static_cast<std::int32_t>((std::int64_t{p.y} - bounds->y1) * scale)});
     }
     return points;
   };
