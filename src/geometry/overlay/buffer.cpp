@@ -44,21 +44,23 @@ Result bufferArc(const MapObject& arc, const SweptEllipse& ellipse) {
   return regionOf(std::vector<Path>{outAndBack}, arc);
 }
 
-// Whether the path meets the ring. The path is taken a run of segments at a time, most of which lie far from the ring.
-bool meetsRing(std::span<const Point32> path, const SegmentIndex& ring) {
+// How many pairs of a segment of the path and one of the ring meet. The path is taken a run of segments at a time,
+// most of which lie far from the ring.
+std::size_t meetingsWithRing(std::span<const Point32> path, const SegmentIndex& ring) {
   constexpr std::size_t kRun = 8;
   std::vector<std::pair<Point32, Point32>> near;
+  std::size_t meetings = 0;
   for (std::size_t first = 0; first + 1 < path.size(); first += kRun) {
     const auto run = path.subspan(first, std::min(kRun + 1, path.size() - first));
     near.clear();
     ring.forEachNear(rect_Bounds32(run), [&](Point32 c, Point32 d) { near.emplace_back(c, d); });
-    const bool meets = !obj_ForEachSectionSegment(run, [&](Point32 a, Point32 b) {
-      return std::none_of(near.begin(), near.end(),
-                          [&](const auto& s) { return spat_SegmentsMeet(a, b, s.first, s.second); });
+    if (near.empty()) continue;
+    obj_ForEachSectionSegment(run, [&](Point32 a, Point32 b) {
+      meetings += std::count_if(near.begin(), near.end(),
+                                [&](const auto& s) { return spat_SegmentsMeet(a, b, s.first, s.second); });
     });
-    if (meets) return true;
   }
-  return false;
+  return meetings;
 }
 
 double lengthOf(std::span<const Point32> path) {
@@ -79,17 +81,50 @@ double twiceArea(std::span<const Point32> ring) {
   return twice;
 }
 
+// How many times finer than the units a grid over the bounds can be, up to kFinest, with its points no further apart
+// than kSpan, so that their cross products stay exact in a double.
+std::int64_t finerScale(const Rect32& bounds) {
+  constexpr std::int64_t kFinest = 1024;
+  constexpr std::int64_t kSpan = std::int64_t{1} << 26;
+  const std::int64_t extent =
+      std::max<std::int64_t>({std::int64_t{bounds.x2} - bounds.x1, std::int64_t{bounds.y2} - bounds.y1, 1});
+  return std::clamp<std::int64_t>(kSpan / extent, 1, kFinest);
+}
+
+// Twice the area of the faces of two sets of rings that follow the rule; nothing when tracing fails. The faces are
+// found on a finer grid, so that rounding their crossings to it moves their outlines by a small fraction of a unit.
+std::optional<double> twiceAreaWhere(Lines a, Lines b, FaceRule rule) {
+  std::optional<Rect32> bounds;
+  for (const Lines rings : {a, b}) {
+    for (const auto ring : rings) {
+      bounds = bounds ? rect_Union32(*bounds, rect_Bounds32(ring)) : rect_Bounds32(ring);
+    }
+  }
+  if (!bounds) return 0;
+  const std::int64_t scale = finerScale(*bounds);
+  const auto finer = [&](std::span<const Point32> ring) {
+    Path points;
+    points.reserve(ring.size());
+    for (const Point32 p : ring) {
+      points.push_back({static_cast<std::int32_t>((std::int64_t{p.x} - bounds->x1) * scale),
+                        static_cast<std::int32_t>((std::int64_t{p.y} - bounds->y1) * scale)});
+    }
+    return points;
+  };
+  Operands operands;
+  for (const auto ring : a) operands.addPath(finer(ring), true);
+  operands.beginSecond();
+  for (const auto ring : b) operands.addPath(finer(ring), true);
+  const auto faces = Arrangement(operands).rings(rule);
+  if (!faces) return std::nullopt;
+  double twice = 0;
+  for (const Path& ring : *faces) twice += twiceArea(ring);  // the faces lie on the left, inside outer rings
+  return twice / static_cast<double>(scale * scale);
+}
+
 // Twice the area that both rings surround; nothing when tracing fails.
 std::optional<double> twiceCommonArea(std::span<const Point32> a, std::span<const Point32> b) {
-  Operands operands;
-  operands.addPath(a, true);
-  operands.beginSecond();
-  operands.addPath(b, true);
-  const auto common = Arrangement(operands).rings([](Winding w) { return w.first % 2 != 0 && w.second % 2 != 0; });
-  if (!common) return std::nullopt;
-  double twice = 0;
-  for (const Path& ring : *common) twice += twiceArea(ring);  // the faces lie on the left, inside outer rings
-  return twice;
+  return twiceAreaWhere({&a, 1}, {&b, 1}, [](Winding w) { return w.first % 2 != 0 && w.second % 2 != 0; });
 }
 
 // Where the rings of a ring's band lie. A ring that does not meet the source ring lies wholly on one side of it, and
@@ -99,6 +134,7 @@ struct BandSides {
   std::vector<bool> inside;     // by section
   double twiceLeftOut = 0;      // twice the area of the source outside the outward buffer that the sides make
   double twiceStickingOut = 0;  // and of the inward buffer outside the source
+  std::size_t meetings = 0;     // of the band's segments with the source's
 };
 
 // The band's first section is its only outer ring; `closed` is the source ring with its closing point.
@@ -106,7 +142,8 @@ BandSides sidesOf(const CoordBlock& band, std::span<const Point32> ring, std::sp
   const SegmentIndex ringIndex(closed);
   const auto pointsOf = [&](std::size_t section) { return band.pointsOf(band.sections[section]); };
   BandSides sides{.inside = std::vector<bool>(band.sections.size())};
-  const bool outerMeets = meetsRing(pointsOf(0), ringIndex);
+  sides.meetings = meetingsWithRing(pointsOf(0), ringIndex);
+  const bool outerMeets = sides.meetings > 0;
   if (outerMeets) {
     const double twiceSource = std::abs(twiceArea(closed));
     sides.twiceLeftOut = twiceSource - twiceCommonArea(pointsOf(0), closed).value_or(twiceSource);
@@ -120,7 +157,9 @@ BandSides sidesOf(const CoordBlock& band, std::span<const Point32> ring, std::sp
   for (std::size_t hole = 1; hole < band.sections.size(); ++hole) {
     const auto points = pointsOf(hole);
     sides.inside[hole] = spat_PointInPolygonInt(points.front(), ring);
-    if (!meetsRing(points, ringIndex)) continue;
+    const std::size_t meetings = meetingsWithRing(points, ringIndex);
+    if (meetings == 0) continue;
+    sides.meetings += meetings;
     if (!clip_Polygon(closed, rect_Inflate32(band.sections[hole].mbr, kMargin, kMargin), nearby)) continue;
     const auto common = twiceCommonArea(points, nearby);
     if (!common) continue;
@@ -135,11 +174,20 @@ BandSides sidesOf(const CoordBlock& band, std::span<const Point32> ring, std::sp
   return sides;
 }
 
+// Twice the area of the ring outside the region, or of the region outside the ring; nothing when tracing fails.
+std::optional<double> twiceOutside(std::span<const Point32> ring, const MapObject& region, BufferWay way) {
+  const Outline outline(region);
+  const Lines rings{&ring, 1};
+  const FaceRule firstOnly = [](Winding w) { return w.first % 2 != 0 && w.second % 2 == 0; };
+  return way == BufferWay::Outward ? twiceAreaWhere(rings, outline.lines(), firstOnly)
+                                   : twiceAreaWhere(outline.lines(), rings, firstOnly);
+}
+
 // The band along a ring has the ring's inside and its outside beyond the band as holes. An outward buffer fills those
 // inside; an inward one keeps only those, and none when the band fills the ring. Where rounding leaves the band no
-// width, it may fall apart, or leave more of the source outside the outward buffer, or of the inward buffer outside the
-// source, than a strip half a unit wide along the outline: the inside is then united with the band or cut from it, as
-// with an ellipse that has no width at all.
+// width, it may fall apart, or leave more of the ring outside the outward buffer, or of the inward buffer outside the
+// ring, than rounding the crossings would: the inside is then united with the band or cut from it, as with an ellipse
+// that has no width at all, unless the rounding of that overlay leaves even more astray.
 Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, BufferWay way, const MapObject& source) {
   if (isDot(ellipse)) return regionOf(std::vector<Path>{Path(ring.begin(), ring.end())}, source);
   Path closed(ring.begin(), ring.end());
@@ -159,8 +207,14 @@ Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, Bu
   if (coords.sections.size() > 1 + coords.holesOf(0).size()) return fillOrCut();
 
   const BandSides sides = sidesOf(coords, ring, closed);
-  const double allowance = lengthOf(closed);  // twice the area of a strip half a unit wide
-  if (sides.twiceLeftOut > allowance || (!outward && sides.twiceStickingOut > allowance)) return fillOrCut();
+  // Rounding may leave half a unit astray at each meeting, and the measures a strip as wide as their grid's rounding.
+  const double twiceAstray = outward ? sides.twiceLeftOut : sides.twiceStickingOut;
+  const auto measureScale = static_cast<double>(finerScale(rect_Union32(band->mbr, rect_Bounds32(closed))));
+  if (twiceAstray > static_cast<double>(sides.meetings) + lengthOf(closed) / measureScale) {
+    Result filled = fillOrCut();
+    if (!filled) return std::nullopt;
+    if (twiceOutside(closed, *filled, way).value_or(twiceAstray) < twiceAstray) return filled;
+  }
   if (coords.sections.size() == 1) return outward ? band : emptyRegion(source);
 
   for (std::size_t hole = coords.sections.size() - 1; hole > 0; --hole) {
