@@ -64,6 +64,7 @@ bool openFiles(TableDescriptor& table, const OpenOptions& options) {
   if (!registerDataFile(table) || !dat_OpenFile(table.dataFile, table.columnDefs)) return false;
   if (!path_FileExists(tab_ComponentPath(table, FileType::Map))) return true;
   if (!mapf_Open(table.mapStore, MapStoreKind::MapFile, tab_MapStoreSetup(table))) return false;
+  if (!tab_CheckRowCount(table)) return false;
   tab_CheckObjectEntries(table);
   return true;
 }
@@ -203,6 +204,19 @@ bool tab_CheckObjectEntries(TableDescriptor& table) {
   if (reachable && *reachable >= mapf_GetObjectCount(table.mapStore)) return true;
   err_Push(Severity::Warning, msg::DamagedMapFile, file_GetFileName(mapf_GetFiles(table.mapStore).at(1)));
   return false;
+}
+
+bool tab_CheckRowCount(TableDescriptor& table) {
+  // Only in these is row n the n-th record, and the count the last row.
+  const DataFileKind kind = table.dataFile.kind;
+  if (table.mapStore.kind != MapStoreKind::MapFile || (kind != DataFileKind::Native && kind != DataFileKind::Dbase)) {
+    return true;
+  }
+  const MapStoreAccess objects(table.mapStore, FileMode::Read);
+  const std::optional<std::int32_t> covered = objects ? mapf_GetIdRowCount(table.mapStore) : std::nullopt;
+  if (!covered || *covered <= table.dataFile.recordCount) return true;
+  if (mapf_FirstRecordedRowAfter(table.mapStore, table.dataFile.recordCount) == 0) return true;
+  return fail(msg::DataFileMismatch, file_GetFileName(table.dataFile.file));
 }
 
 TableRef tab_FindOpenDefinition(std::string_view path) {
