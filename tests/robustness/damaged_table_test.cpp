@@ -317,5 +317,44 @@ TEST(DamagedTable, ADataFileTooLargeToReadIsRefusedAsSuch) {
   EXPECT_TRUE(use(definition, refusal)) << refusal;
 }
 
+// A definition that cannot be used is refused with a message that names it, and the line where there is one; the data
+// file is not blamed.
+TEST(DamagedTable, ADamagedDefinitionIsRefusedWithItsNameAndLine) {
+  const TempFolder pristine;
+  const std::string sound = readFile(makeTowns(pristine));
+  const auto lineOf = [&](const std::string& start) {
+    const std::size_t at = sound.find(start);
+    if (at == std::string::npos) throw std::runtime_error("no line " + start + " in " + sound);
+    return at;
+  };
+  const std::size_t fieldLines = std::ranges::count(sound.substr(lineOf("  Fields")), '\n') - 1;
+  std::string oneFieldMore = sound;
+  oneFieldMore.replace(lineOf("  Fields"), 10, "  Fields " + std::to_string(fieldLines + 1));
+  const auto lines = [](const std::string& text) { return std::to_string(std::ranges::count(text, '\n')); };
+  // A field short, so that the block after them is taken for the last.
+  const std::string withMetadata = oneFieldMore + "begin_metadata\n\"\\k\" = \"v\"\nend_metadata\n";
+
+  const std::pair<std::string, std::string> cases[] = {
+      {sound.substr(0, lineOf("!charset")), "The definition file towns.TAB ends before it defines a table."},
+      {sound.substr(0, lineOf("Definition Table")), "The definition file towns.TAB ends before it defines a table."},
+      {sound.substr(0, lineOf("  Fields")), "The definition file towns.TAB does not list the fields of its table."},
+      {oneFieldMore, "The definition file towns.TAB cannot be read at line " + lines(oneFieldMore) + "."},
+      {withMetadata, "The definition file towns.TAB cannot be read at line " + lines(oneFieldMore + "\n\n") + "."},
+      {sound.substr(0, lineOf("!version")), "The file towns.TAB is not the definition of a table."},
+      {std::string(sound).replace(lineOf("  Type"), 6, "  Type 7"),
+       "The definition file towns.TAB cannot be read at line " + lines(sound.substr(0, lineOf("  Type")) + "\n") + "."},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    const TempFolder folder;
+    fs::copy(pristine.path(), folder.path(), fs::copy_options::recursive);
+    writeBytes(folder / "towns.TAB", text);
+    std::string refusal;
+    EXPECT_FALSE(use(folder / "towns.TAB", refusal));
+    EXPECT_THAT(refusal, testing::HasSubstr(message));
+    EXPECT_THAT(refusal, testing::Not(testing::HasSubstr("towns.DAT")));
+  }
+}
+
 }  // namespace
 }  // namespace zeph::test

@@ -19,10 +19,13 @@ void lex_ReportSlip(Message message, std::string_view argument = {});
 // The views that go in and out are of the current line, and last until the next call.
 class SourceFile {
  public:
-  explicit SourceFile(FileHandle file) : file_(file) {}
+  // `linesBefore` lines of the file have been read already.
+  explicit SourceFile(FileHandle file, int linesBefore = 0) : file_(file), lines_(linesBefore) {}
 
   // The next line that is no comment, from the innermost file that has one.
   std::optional<std::string_view> nextLine();
+  // The lines read so far of the file itself, comments and directives included: at the current line, its number.
+  int lines() const { return lines_; }
 
   // The directives take the rest of their line. They fail only on an error that ends the input.
   [[nodiscard]] bool define(std::string_view rest);
@@ -45,6 +48,7 @@ class SourceFile {
   std::vector<IncludedFile> includes_;
   std::map<std::string, std::string> defines_;  // By upper-cased name.
   std::string line_;
+  int lines_;
   int expansions_ = 0;  // In the current line.
 };
 

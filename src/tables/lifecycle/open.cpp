@@ -53,6 +53,11 @@ bool registerDataFile(TableDescriptor& table) {
 }
 
 bool openFiles(TableDescriptor& table, const OpenOptions& options) {
+  // Such a file has a field at least, so the fault is the definition's.
+  const bool hasFields = table.dataFile.kind == DataFileKind::Native || table.dataFile.kind == DataFileKind::Dbase;
+  if (hasFields && table.columnDefs.empty()) {
+    return fail(msg::DefinitionWithoutFields, file_GetFileName(table.definitionFile));
+  }
   if (table.dataFile.kind == DataFileKind::Access) {
     DataFileSettings& settings = table.dataFile.settings;
     settings.definitionFile = table.definitionFile;
