@@ -93,8 +93,8 @@ std::string withNumber(std::string bytes, std::size_t at, int size, std::uint32_
 }
 
 enum class Outcome {
-  Whole,    // nothing is lost: it opens as the sound table does, without a message
-  Refused,  // the open fails with the message that names the file, and no file changes
+  Whole,       // nothing is lost: it opens as the sound table does, without a message
+  Refused,     // the open fails with the message that names the file, and no file changes
   Reported,    // it opens, and the message that names the file is in a store
   RowReported  // it opens quietly with every object, and reading a damaged row leaves the message in a store
 };
@@ -154,7 +154,9 @@ TEST(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
   };
   // An older copy of the file, which holds only the first rows.
   const auto older = [&](int rows) {
-    return [=](const std::string& bytes) { return withNumber(bytes.substr(0, recordsEnd(rows)) + '\x1A', kRecordCountAt, 4, rows); };
+    return [=](const std::string& bytes) {
+      return withNumber(bytes.substr(0, recordsEnd(rows)) + '\x1A', kRecordCountAt, 4, rows);
+    };
   };
   // An append whose count was never written leaves its record after the counted ones.
   const auto appended = [&](const std::string& bytes) {
@@ -196,8 +198,8 @@ TEST(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
       {"cut in the entry of the last row, which is deleted", "ID", cut(kRows * kIdEntry - 1), Whole},
       {"without the entry of the last row", "ID", cut((kRows - 1) * kIdEntry), Whole},
       {"cut in the entry of the last row but one", "ID", cut((kRows - 1) * kIdEntry - 1), Reported},
-      {"an empty entry for the row of a failed append", "ID", [](const std::string& bytes) { return bytes + std::string(kIdEntry, '\0'); },
-       Whole},
+      {"an empty entry for the row of a failed append", "ID",
+       [](const std::string& bytes) { return bytes + std::string(kIdEntry, '\0'); }, Whole},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(std::string(damage.file) + " " + damage.what);
