@@ -65,8 +65,8 @@ ParserState::ParserState(std::string_view text, int definitionVersion) : version
   lex_Next(*this);
 }
 
-ParserState::ParserState(FileHandle file, int definitionVersion, int linesBefore)
-    : version(definitionVersion), file_(std::make_unique<SourceFile>(file, linesBefore)), line_(linesBefore) {
+ParserState::ParserState(FileHandle file, int definitionVersion)
+    : version(definitionVersion), file_(std::make_unique<SourceFile>(file)) {
   lex_Next(*this);
 }
 

@@ -23,9 +23,8 @@ class ParserState {
   explicit ParserState(std::string_view text, int definitionVersion = kNoDefinitionVersion);
 
   // Reads an open file from its position, with "define" and "include". The file is read a whole line at a time and
-  // never ahead: its position is the start of the line after the current token's. `linesBefore` lines of it have been
-  // read already.
-  explicit ParserState(FileHandle file, int definitionVersion = kNoDefinitionVersion, int linesBefore = 0);
+  // never ahead: its position is the start of the line after the current token's.
+  explicit ParserState(FileHandle file, int definitionVersion = kNoDefinitionVersion);
 
   ~ParserState();
 
@@ -41,12 +40,12 @@ class ParserState {
 
   std::string_view rest_;             // What is left of the text or the line.
   std::unique_ptr<SourceFile> file_;  // Null when reading a text.
-  int line_ = 0;                      // Of the file, where the current token is or the input ended.
+  int line_ = 0;                      // From the position where reading began: of the current token, or of the end.
   int unexpectedLine_ = 0;            // Where the first unexpected token was reported.
 };
 
-// The line of the file where a parse failed: that of the first unexpected token that was reported, which is skipped,
-// or else that of the current token or of the end. 0 for a text.
+// The line where a parse failed, counted from the position where reading the file began: that of the first unexpected
+// token that was reported, which is skipped, or else that of the current token or of the end. 0 for a text.
 int lex_FailureLine(const ParserState& parser);
 
 void lex_Next(ParserState& parser);

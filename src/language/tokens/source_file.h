@@ -19,12 +19,12 @@ void lex_ReportSlip(Message message, std::string_view argument = {});
 // The views that go in and out are of the current line, and last until the next call.
 class SourceFile {
  public:
-  // `linesBefore` lines of the file have been read already.
-  explicit SourceFile(FileHandle file, int linesBefore = 0) : file_(file), lines_(linesBefore) {}
+  explicit SourceFile(FileHandle file) : file_(file) {}
 
   // The next line that is no comment, from the innermost file that has one.
   std::optional<std::string_view> nextLine();
-  // The lines read so far of the file itself, comments and directives included: at the current line, its number.
+  // The lines read so far of the file itself, comments and directives included: at the current line, its number
+  // counted from where reading began.
   int lines() const { return lines_; }
 
   // The directives take the rest of their line. They fail only on an error that ends the input.
@@ -48,7 +48,7 @@ class SourceFile {
   std::vector<IncludedFile> includes_;
   std::map<std::string, std::string> defines_;  // By upper-cased name.
   std::string line_;
-  int lines_;
+  int lines_ = 0;
   int expansions_ = 0;  // In the current line.
 };
 

@@ -86,8 +86,11 @@ bool readBody(DefinitionState& state) {
   }
 
   const DirectoryScope directory(file_GetDirectory(file));
-  ParserState parser(file, table.versions.format, linesUpTo(file, file_Tell(file)));
-  if (!parse_RunStatements(parser, &state)) return failAtLine(file, lex_FailureLine(parser));
+  const std::int64_t bodyStart = file_Tell(file);
+  ParserState parser(file, table.versions.format);
+  if (!parse_RunStatements(parser, &state)) {
+    return failAtLine(file, linesUpTo(file, bodyStart) + lex_FailureLine(parser));
+  }
   // A file cut before its statements, or one that only opens tables.
   return state.kind != DefinedKind::Nothing || fail(msg::DefinitionDefinesNoTable, file_GetFileName(file));
 }

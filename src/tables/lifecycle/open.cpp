@@ -69,6 +69,7 @@ bool openFiles(TableDescriptor& table, const OpenOptions& options) {
   if (!registerDataFile(table) || !dat_OpenFile(table.dataFile, table.columnDefs)) return false;
   if (!path_FileExists(tab_ComponentPath(table, FileType::Map))) return true;
   if (!mapf_Open(table.mapStore, MapStoreKind::MapFile, tab_MapStoreSetup(table))) return false;
+  const MapStoreAccess checking(table.mapStore, FileMode::Read);  // The checks share it.
   if (!tab_CheckRowCount(table)) return false;
   tab_CheckObjectEntries(table);
   return true;
