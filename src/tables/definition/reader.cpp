@@ -25,9 +25,8 @@ int linesUpTo(FileHandle file, std::int64_t position) {
   return std::max(lines, 1);
 }
 
-// Every refusal names the file, and the line. A metadata block names them itself.
+// Every refusal names the file, and the line.
 Failure failAtLine(FileHandle file, int line) {
-  if (err_Holds(msg::MetadataErrorLine)) return {};
   return fail(msg::DefinitionErrorLine, file_GetFileName(file), std::to_string(line));
 }
 
@@ -87,8 +86,11 @@ bool readBody(DefinitionState& state) {
 
   const DirectoryScope directory(file_GetDirectory(file));
   const std::int64_t bodyStart = file_Tell(file);
+  const bool metadataFailedBefore = err_Holds(msg::MetadataErrorLine);
   ParserState parser(file, table.versions.format);
   if (!parse_RunStatements(parser, &state)) {
+    // A metadata block names the file and the line itself.
+    if (!metadataFailedBefore && err_Holds(msg::MetadataErrorLine)) return false;
     return failAtLine(file, linesUpTo(file, bodyStart) + lex_FailureLine(parser));
   }
   // A file cut before its statements, or one that only opens tables.
