@@ -22,8 +22,9 @@ enum { ZEPH_ALIAS_SIZE = 32 };
  * A file that is open already keeps its alias and gains a use. Success clears the error store, but for a warning that
  * the table's .ID file is damaged, or that its map file is missing while the .ID file is there: the table then opens
  * with all its rows, but the objects of some of them (or of all) cannot be read by their rows, and CVHasErrors says so.
- * A table whose data file, map file header or metadata block is damaged is not opened, and none of its files is
- * written. */
+ * A table whose data file, map file header or definition is damaged, or whose data file has fewer rows than the map has
+ * objects for, is not opened, and none of its files is written; the message names the file, and for a definition the
+ * line. */
 ZEPH_API ZephBool CVOpenTable(const char* path, char* alias, int16_t aliasSize);
 
 /* The same, but a table that this opens has no table number. */

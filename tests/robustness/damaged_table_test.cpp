@@ -93,9 +93,10 @@ std::string withNumber(std::string bytes, std::size_t at, int size, std::uint32_
 }
 
 enum class Outcome {
-  Whole,    // nothing is lost: it opens as the sound table does, without a message
-  Refused,  // the open fails with the message that names the file, and no file changes
-  Reported  // it opens, and the message that names the file is in a store
+  Whole,       // nothing is lost: it opens as the sound table does, without a message
+  Refused,     // the open fails with the message that names the file, and no file changes
+  Reported,    // it opens, and the message that names the file is in a store
+  RowReported  // it opens quietly with every object, and reading a damaged row leaves the message in a store
 };
 
 struct Damage {
@@ -148,6 +149,19 @@ TEST(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
   const auto add = [](std::size_t at, int size, int more) {
     return [=](const std::string& bytes) { return withNumber(bytes, at, size, numberAt(bytes, at, size) + more); };
   };
+  const auto flag = [&](int row, char byte) {
+    return [=](std::string bytes) { return bytes.replace(recordsEnd(row - 1), 1, 1, byte); };
+  };
+  // An older copy of the file, which holds only the first rows.
+  const auto older = [&](int rows) {
+    return [=](const std::string& bytes) {
+      return withNumber(bytes.substr(0, recordsEnd(rows)) + '\x1A', kRecordCountAt, 4, rows);
+    };
+  };
+  // An append whose count was never written leaves its record after the counted ones.
+  const auto appended = [&](const std::string& bytes) {
+    return bytes.substr(0, recordsEnd(kRows)) + bytes.substr(recordsEnd(kRows - 2), recordLength) + '\x1A';
+  };
 
   using enum Outcome;
   const Damage damages[] = {
@@ -170,11 +184,22 @@ TEST(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
       {"a record one byte longer", "DAT", add(kRecordLengthAt, 2, 1), Refused},
       {"a record one byte shorter", "DAT", add(kRecordLengthAt, 2, -1), Refused},
       {"a field one byte wider", "DAT", add(kFirstWidthAt, 1, 1), Refused},
+      {"two records fewer counted", "DAT", add(kRecordCountAt, 4, -2), Refused},
+      {"no records counted", "DAT", set(kRecordCountAt, 4, 0), Refused},
+      {"an older copy of 250 rows", "DAT", older(250), Refused},
+      {"the record of a failed append after the counted ones", "DAT", appended, Whole},
+      {"the flag of the first record made X", "DAT", flag(1, 'X'), Refused},
+      {"the flag of the last record, which is deleted, made 0", "DAT", flag(kRows, '\0'), Refused},
+      {"the flag of a deleted record made 0", "DAT", flag(7, '\0'), RowReported},
+      {"the flag of a deleted record made X", "DAT", flag(14, 'X'), RowReported},
+      {"the flag of a record made X", "DAT", flag(8, 'X'), RowReported},
       {"emptied", "ID", cut(0), Reported},
       {"cut in half", "ID", cut(kRows / 2 * kIdEntry), Reported},
       {"cut in the entry of the last row, which is deleted", "ID", cut(kRows * kIdEntry - 1), Whole},
       {"without the entry of the last row", "ID", cut((kRows - 1) * kIdEntry), Whole},
       {"cut in the entry of the last row but one", "ID", cut((kRows - 1) * kIdEntry - 1), Reported},
+      {"an empty entry for the row of a failed append", "ID",
+       [](const std::string& bytes) { return bytes + std::string(kIdEntry, '\0'); }, Whole},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(std::string(damage.file) + " " + damage.what);
@@ -204,6 +229,13 @@ TEST(DamagedTable, IsRefusedOrReportedAndNeverOpensQuietly) {
         EXPECT_TRUE(seen->flaggedAtOpen);
         EXPECT_THAT(seen->errors, testing::HasSubstr(named));
         EXPECT_EQ(seen->names, sound->names);
+        break;
+      case RowReported:
+        ASSERT_TRUE(seen) << refusal;
+        EXPECT_FALSE(seen->flaggedAtOpen);
+        EXPECT_THAT(seen->errors, testing::HasSubstr(named));
+        EXPECT_EQ(seen->names.size(), sound->names.size());
+        EXPECT_EQ(seen->withObjects, sound->withObjects);
         break;
     }
   }
@@ -235,11 +267,95 @@ TEST(DamagedTable, OfADbaseFileIsReportedOnlyWhenObjectsCannotBeFound) {
   EXPECT_EQ(longer->names.back(), "Town 301");
   EXPECT_EQ(longer->withObjects, sound->withObjects);
 
+  // Room after the fields, as other writers leave, moves the records; a header length one byte too long does not.
+  const std::size_t headerLength = numberAt(rows, kHeaderLengthAt, 2);
+  std::string roomy = withNumber(rows, kHeaderLengthAt, 2, headerLength + 32);
+  writeBytes(folder / "towns.DBF", roomy.insert(headerLength, 32, '\0'));
+  const std::optional<Seen> withRoom = use(definition, refusal);
+  ASSERT_TRUE(withRoom) << refusal;
+  EXPECT_TRUE(withRoom->sameAs(*sound));
+  EXPECT_EQ(withRoom->errors, "");
+  writeBytes(folder / "towns.DBF", withNumber(rows, kHeaderLengthAt, 2, headerLength + 1));
+  EXPECT_FALSE(use(definition, refusal));
+  EXPECT_THAT(refusal, testing::HasSubstr("towns.DBF is damaged"));
+
+  // Only numbers have decimals: what another field's byte holds is not shown.
+  constexpr std::size_t kFirstDecimalsAt = kFirstWidthAt + 1;
+  writeBytes(folder / "towns.DBF", withNumber(added, kFirstDecimalsAt, 1, 255));
+  char alias[ZEPH_ALIAS_SIZE] = "";
+  ASSERT_TRUE(CVOpenTable(definition.c_str(), alias, sizeof alias)) << takeErrors();
+  ZephTableInfo info{};
+  ASSERT_TRUE(CVGetTableInfo(alias, ZEPH_TABLE_INFO_COLUMNS, &info)) << takeErrors();
+  ASSERT_GE(info.listCount, 1);
+  EXPECT_EQ(info.list[0].type, ZEPH_COLUMN_TEXT);
+  EXPECT_EQ(info.list[0].decimals, 0);
+  CVFreeTableInfo(&info);
+  EXPECT_TRUE(CVCloseTable(alias));
+  writeBytes(folder / "towns.DBF", added);
+
   writeBytes(folder / "towns.ID", "");
   const std::optional<Seen> lost = use(definition, refusal);
   ASSERT_TRUE(lost) << refusal;
   EXPECT_TRUE(lost->flaggedAtOpen);
   EXPECT_THAT(lost->errors, testing::HasSubstr("towns.ID is damaged"));
+}
+
+// A file larger than the library reads is not damaged, and is not called so. The file is sparse.
+TEST(DamagedTable, ADataFileTooLargeToReadIsRefusedAsSuch) {
+  const TempFolder folder;
+  const std::string definition = makeTowns(folder);
+  const std::string sound = readFile(folder / "towns.DAT");
+  for (const std::uintmax_t size : {std::uintmax_t{1} << 31, (std::uintmax_t{1} << 32) + sound.size()}) {
+    SCOPED_TRACE(size);
+    fs::resize_file(folder / "towns.DAT", size);
+    std::string refusal;
+    EXPECT_FALSE(use(definition, refusal));
+    EXPECT_THAT(refusal, testing::HasSubstr("towns.DAT is too large"));
+    EXPECT_THAT(refusal, testing::Not(testing::HasSubstr("damaged")));
+    EXPECT_EQ(fs::file_size(folder / "towns.DAT"), size);
+  }
+  fs::resize_file(folder / "towns.DAT", sound.size());
+  std::string refusal;
+  EXPECT_TRUE(use(definition, refusal)) << refusal;
+}
+
+// A definition that cannot be used is refused with a message that names it, and the line where there is one; the data
+// file is not blamed.
+TEST(DamagedTable, ADamagedDefinitionIsRefusedWithItsNameAndLine) {
+  const TempFolder pristine;
+  const std::string sound = readFile(makeTowns(pristine));
+  const auto lineOf = [&](const std::string& start) {
+    const std::size_t at = sound.find(start);
+    if (at == std::string::npos) throw std::runtime_error("no line " + start + " in " + sound);
+    return at;
+  };
+  const std::size_t fieldLines = std::ranges::count(sound.substr(lineOf("  Fields")), '\n') - 1;
+  std::string oneFieldMore = sound;
+  oneFieldMore.replace(lineOf("  Fields"), 10, "  Fields " + std::to_string(fieldLines + 1));
+  const auto lines = [](const std::string& text) { return std::to_string(std::ranges::count(text, '\n')); };
+  // A field short, so that the block after them is taken for the last.
+  const std::string withMetadata = oneFieldMore + "begin_metadata\n\"\\k\" = \"v\"\nend_metadata\n";
+
+  const std::pair<std::string, std::string> cases[] = {
+      {sound.substr(0, lineOf("!charset")), "The definition file towns.TAB ends before it defines a table."},
+      {sound.substr(0, lineOf("Definition Table")), "The definition file towns.TAB ends before it defines a table."},
+      {sound.substr(0, lineOf("  Fields")), "The definition file towns.TAB does not list the fields of its table."},
+      {oneFieldMore, "The definition file towns.TAB cannot be read at line " + lines(oneFieldMore) + "."},
+      {withMetadata, "The definition file towns.TAB cannot be read at line " + lines(oneFieldMore + "\n\n") + "."},
+      {sound.substr(0, lineOf("!version")), "The file towns.TAB is not the definition of a table."},
+      {std::string(sound).replace(lineOf("  Type"), 6, "  Type 7"),
+       "The definition file towns.TAB cannot be read at line " + lines(sound.substr(0, lineOf("  Type")) + "\n") + "."},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    const TempFolder folder;
+    fs::copy(pristine.path(), folder.path(), fs::copy_options::recursive);
+    writeBytes(folder / "towns.TAB", text);
+    std::string refusal;
+    EXPECT_FALSE(use(folder / "towns.TAB", refusal));
+    EXPECT_THAT(refusal, testing::HasSubstr(message));
+    EXPECT_THAT(refusal, testing::Not(testing::HasSubstr("towns.DAT")));
+  }
 }
 
 }  // namespace

@@ -74,7 +74,12 @@ ParserState::~ParserState() = default;
 
 void lex_Next(ParserState& parser) {
   parser.token = parser.file_ ? takeToken(parser.rest_, *parser.file_) : takeToken(parser.rest_);
+  if (parser.file_) parser.line_ = parser.file_->lines();
   if (!lex_HasToken(parser)) lex_Stop(parser);
+}
+
+int lex_FailureLine(const ParserState& parser) {
+  return parser.unexpectedLine_ != 0 ? parser.unexpectedLine_ : parser.line_;
 }
 
 void lex_Stop(ParserState& parser) {
@@ -104,11 +109,15 @@ bool lex_Accept(ParserState& parser, Keyword keyword) {
 }
 
 bool lex_Require(ParserState& parser, Keyword keyword) {
-  return lex_Is(parser, keyword) || reportUnexpected(parser, lex_KeywordText(keyword));
+  if (lex_Is(parser, keyword)) return true;
+  if (parser.unexpectedLine_ == 0) parser.unexpectedLine_ = parser.line_;
+  return reportUnexpected(parser, lex_KeywordText(keyword));
 }
 
 bool lex_Require(ParserState& parser, TokenClass kind) {
-  return lex_Is(parser, kind) || reportUnexpected(parser, lex_ClassText(kind));
+  if (lex_Is(parser, kind)) return true;
+  if (parser.unexpectedLine_ == 0) parser.unexpectedLine_ = parser.line_;
+  return reportUnexpected(parser, lex_ClassText(kind));
 }
 
 bool lex_Expect(ParserState& parser, Keyword keyword) { return expect(parser, keyword); }

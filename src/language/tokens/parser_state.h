@@ -34,10 +34,19 @@ class ParserState {
  private:
   friend void lex_Next(ParserState& parser);
   friend void lex_Stop(ParserState& parser);
+  friend int lex_FailureLine(const ParserState& parser);
+  friend bool lex_Require(ParserState& parser, Keyword keyword);
+  friend bool lex_Require(ParserState& parser, TokenClass kind);
 
   std::string_view rest_;             // What is left of the text or the line.
   std::unique_ptr<SourceFile> file_;  // Null when reading a text.
+  int line_ = 0;                      // From the position where reading began: of the current token, or of the end.
+  int unexpectedLine_ = 0;            // Where the first unexpected token was reported.
 };
+
+// The line where a parse failed, counted from the position where reading the file began: that of the first unexpected
+// token that was reported, which is skipped, or else that of the current token or of the end. 0 for a text.
+int lex_FailureLine(const ParserState& parser);
 
 void lex_Next(ParserState& parser);
 

@@ -46,6 +46,7 @@ void lex_ReportSlip(Message message, std::string_view argument) {
 std::optional<std::string_view> SourceFile::nextLine() {
   for (;;) {
     auto line = file_ReadLine(current());
+    if (line && includes_.empty()) ++lines_;
     if (!line || line->starts_with(kControlZ)) {
       if (includes_.empty()) return std::nullopt;
       includes_.pop_back();

@@ -23,6 +23,9 @@ class SourceFile {
 
   // The next line that is no comment, from the innermost file that has one.
   std::optional<std::string_view> nextLine();
+  // The lines read so far of the file itself, comments and directives included: at the current line, its number
+  // counted from where reading began.
+  int lines() const { return lines_; }
 
   // The directives take the rest of their line. They fail only on an error that ends the input.
   [[nodiscard]] bool define(std::string_view rest);
@@ -45,6 +48,7 @@ class SourceFile {
   std::vector<IncludedFile> includes_;
   std::map<std::string, std::string> defines_;  // By upper-cased name.
   std::string line_;
+  int lines_ = 0;
   int expansions_ = 0;  // In the current line.
 };
 

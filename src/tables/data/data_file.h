@@ -153,7 +153,8 @@ class [[nodiscard]] DataAccess {
   DataFile* data_;
 };
 
-// Reads a row into the values of the columns. A deleted or missing row fails without a message.
+// Reads a row into the values of the columns. A deleted or missing row fails without a message, a damaged record with
+// one.
 [[nodiscard]] bool dat_ReadRecord(DataFile& data, ColumnSpan columns, RowId row);
 [[nodiscard]] std::optional<RowId> dat_AppendRecord(DataFile& data, ConstColumnSpan columns);
 // Writing over a deleted row brings it back.

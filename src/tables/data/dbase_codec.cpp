@@ -65,7 +65,9 @@ bool match(const XbaseField& field, ColumnDef& column) {
   if (field.type == FieldType::Character && column.type != ValueKind::Text) return true;
   if (!suits(field, column)) return false;
   column.width = static_cast<int>(field.width);
-  column.decimals = field.decimals;
+  // Only numbers have decimals; the byte of another field is whatever its writer left there.
+  const bool isNumber = field.type == FieldType::Numeric || field.type == FieldType::Floating;
+  column.decimals = isNumber ? field.decimals : 0;
   return true;
 }
 

@@ -134,14 +134,33 @@ std::optional<XbaseFile::Layout> XbaseFile::readLayout(FileHandle file) const {
       static_cast<std::int64_t>(layout.headerLength) + statedCount * static_cast<std::int64_t>(layout.recordLength);
   if (recordsEnd > std::min(file_GetSize(file), kMaxFileSize)) return std::nullopt;
   layout.recordCount = static_cast<RowId>(statedCount);
+  if (!flagsAtEnds(file, layout)) return std::nullopt;
   return layout;
+}
+
+// A header length that is a byte or so off, as room after the fields allows, would take each record from the wrong
+// place; the flags of the first and the last record show it.
+bool XbaseFile::flagsAtEnds(FileHandle file, const Layout& layout) const {
+  if (layout.recordCount == 0) return true;
+  for (const RowId row : {RowId{1}, layout.recordCount}) {
+    std::array<std::uint8_t, 1> flag{};
+    const std::size_t at = layout.headerLength + static_cast<std::size_t>(row - 1) * layout.recordLength;
+    if (!file_ReadAt(file, static_cast<std::int64_t>(at), flag) || !isFlag(flag[0])) return false;
+  }
+  return true;
 }
 
 bool XbaseFile::open(FileHandle file, FileMode mode) {
   OpenFile opened(file, mode);
+  fault_ = XbaseFault::Unreadable;
+  if (opened && file_GetSize(file) > kMaxFileSize) {
+    fault_ = XbaseFault::TooLarge;
+    return false;
+  }
   std::optional<Layout> layout = opened ? readLayout(file) : std::nullopt;
   // Callers rely on the fields that they found at first.
   if (!layout || (!fields().empty() && layout->fields != fields())) return false;
+  fault_ = XbaseFault::None;
 
   file_ = file;
   open_ = std::move(opened);

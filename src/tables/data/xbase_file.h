@@ -44,21 +44,32 @@ enum class HeaderRoom : std::uint8_t {
   Any,   // some writers leave room there
 };
 
-// An open file. Its records are buffered by the block cache. A file that holds fewer records than its header counts, or
-// whose header and record lengths are not those of its fields, is damaged and cannot be opened.
+// Why a file could not be opened.
+enum class XbaseFault : std::uint8_t {
+  None,
+  Unreadable,  // damaged, or not a file of this layout
+  TooLarge,    // larger than the file layer reads
+};
+
+// An open file. Its records are buffered by the block cache. A file that holds fewer records than its header counts,
+// whose header and record lengths are not those of its fields, or whose first or last record does not begin with a
+// flag, is damaged and cannot be opened.
 class XbaseFile {
  public:
-  // The first byte of a record.
+  // The first byte of a record. Any other there is damage.
   static constexpr std::uint8_t kLive = ' ';
   static constexpr std::uint8_t kDeleted = '*';
+  static constexpr bool isFlag(std::uint8_t byte) { return byte == kLive || byte == kDeleted; }
 
   explicit XbaseFile(HeaderRoom room = HeaderRoom::Any) : room_(room) {}
   XbaseFile(const XbaseFile&) = delete;
   XbaseFile& operator=(const XbaseFile&) = delete;
   ~XbaseFile() { static_cast<void>(close()); }
 
-  // Also turns a file that is open for reading into one open for writing; on failure it stays as it was.
+  // Also turns a file that is open for reading into one open for writing; on failure it stays as it was, and `fault`
+  // says why.
   [[nodiscard]] bool open(FileHandle file, FileMode mode);
+  XbaseFault fault() const { return fault_; }
   // When this fails, the records appended since the open are not part of the file.
   [[nodiscard]] bool close();
 
@@ -82,6 +93,7 @@ class XbaseFile {
   };
 
   std::optional<Layout> readLayout(FileHandle file) const;
+  bool flagsAtEnds(FileHandle file, const Layout& layout) const;
   bool has(RowId row) const { return open_ && row >= 1 && row <= recordCount_; }
   std::int64_t positionAfter(RowId row) const;
 
@@ -91,6 +103,7 @@ class XbaseFile {
   Layout layout_;  // As it was when the file was opened.
   RowId recordCount_ = 0;
   bool changed_ = false;
+  XbaseFault fault_ = XbaseFault::None;
 };
 
 }  // namespace zeph

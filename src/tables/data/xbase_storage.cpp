@@ -37,9 +37,11 @@ class XbaseStorage final : public RowStorage {
   bool open(DataFile& data, std::vector<ColumnDef>& columns) override {
     const OpenFile readable(data.file, FileMode::Read);
     if (!readable) return false;
-    if (!beginAccess(data, FileMode::Read) || !endAccess(data) || !match(columns)) {
-      return fail(msg::DataFileMismatch, file_GetFileName(data.file));
+    if (!beginAccess(data, FileMode::Read)) {
+      const bool tooLarge = file_.fault() == XbaseFault::TooLarge;
+      return fail(tooLarge ? msg::DataFileTooLarge : msg::DataFileMismatch, file_GetFileName(data.file));
     }
+    if (!endAccess(data) || !match(columns)) return fail(msg::DataFileMismatch, file_GetFileName(data.file));
     record_.resize(file_.recordLength());
     return true;
   }
@@ -60,6 +62,7 @@ class XbaseStorage final : public RowStorage {
 
   bool read(DataFile& data, ColumnSpan columns, RowId row) override {
     if (!serves(columns) || !file_.read(row, record_) || record_[0] == XbaseFile::kDeleted) return false;
+    if (!XbaseFile::isFlag(record_[0])) return fail(msg::DataFileMismatch, file_GetFileName(data.file));
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (columns[i].type == ValueKind::Text) {
         decodeText(bytesOf(i), data.settings.charset, columns[i]);

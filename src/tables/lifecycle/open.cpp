@@ -53,6 +53,11 @@ bool registerDataFile(TableDescriptor& table) {
 }
 
 bool openFiles(TableDescriptor& table, const OpenOptions& options) {
+  // Such a file has a field at least, so the fault is the definition's.
+  const bool hasFields = table.dataFile.kind == DataFileKind::Native || table.dataFile.kind == DataFileKind::Dbase;
+  if (hasFields && table.columnDefs.empty()) {
+    return fail(msg::DefinitionWithoutFields, file_GetFileName(table.definitionFile));
+  }
   if (table.dataFile.kind == DataFileKind::Access) {
     DataFileSettings& settings = table.dataFile.settings;
     settings.definitionFile = table.definitionFile;
@@ -67,6 +72,8 @@ bool openFiles(TableDescriptor& table, const OpenOptions& options) {
     return true;
   }
   if (!mapf_Open(table.mapStore, MapStoreKind::MapFile, tab_MapStoreSetup(table))) return false;
+  const MapStoreAccess checking(table.mapStore, FileMode::Read);  // The checks share it.
+  if (!tab_CheckRowCount(table)) return false;
   tab_CheckObjectEntries(table);
   return true;
 }
@@ -227,6 +234,19 @@ bool tab_CheckObjectEntries(TableDescriptor& table) {
   if (!lost) return true;
   err_Push(Severity::Warning, msg::DamagedMapFile, file_GetFileName(mapf_GetFiles(table.mapStore).at(1)));
   return false;
+}
+
+bool tab_CheckRowCount(TableDescriptor& table) {
+  // Only in these is row n the n-th record, and the count the last row.
+  const DataFileKind kind = table.dataFile.kind;
+  if (table.mapStore.kind != MapStoreKind::MapFile || (kind != DataFileKind::Native && kind != DataFileKind::Dbase)) {
+    return true;
+  }
+  const MapStoreAccess objects(table.mapStore, FileMode::Read);
+  const std::optional<std::int32_t> covered = objects ? mapf_GetIdRowCount(table.mapStore) : std::nullopt;
+  if (!covered || *covered <= table.dataFile.recordCount) return true;
+  if (mapf_FirstRecordedRowAfter(table.mapStore, table.dataFile.recordCount) == 0) return true;
+  return fail(msg::DataFileMismatch, file_GetFileName(table.dataFile.file));
 }
 
 TableRef tab_FindOpenDefinition(std::string_view path) {

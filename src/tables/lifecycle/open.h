@@ -24,6 +24,13 @@ struct TableAlias {
 // consulted (see path_FindTable). A failure ends with TableNotOpened and leaves nothing open.
 TableRef tab_OpenTable(std::string_view path, const OpenOptions& options = {});
 
+// Whether the data file of a table holds every row that has an object. Rows and their count are written before their
+// objects, so a row past the count whose .ID entry leads to a record of that row is a row that the data file has lost:
+// its count was lowered, or it is an older copy. Such a table is refused with DataFileMismatch, naming the data file,
+// since what a host did with it would lose those rows for good, and an append would write over them. Records past the
+// count that have no object, as a failed append leaves, are no part of the table and pass.
+[[nodiscard]] bool tab_CheckRowCount(TableDescriptor& table);
+
 // Whether the .ID file of a table leads to the object of each of its rows. Whoever writes the objects of a table writes
 // an entry for each of its rows, and the map file counts its objects, so a .ID file whose entries lead to fewer objects
 // than the map file counts has lost entries (zeroed, or cut off with rows that are not deleted), and the objects of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "frame/error_store.h"
 #include "frame/files/file_operations.h"
 #include "frame/files/text_file.h"
 #include "messages/map_store.h"
@@ -137,6 +138,17 @@ bool FileStorage::fetch(std::int32_t rowId, WithCoords coords, MapObject& object
 }
 
 bool FileStorage::rowHasObject(std::int32_t rowId) { return mapf_IdGet(file_, rowId).value_or(0) != 0; }
+
+std::int32_t FileStorage::firstRecordedRowAfter(std::int32_t row) {
+  if (!loaded_) return 0;
+  // An entry that leads nowhere sound is the map file's damage, reported where it is read; here it proves nothing.
+  const DiscardErrors quiet;
+  for (std::int32_t next = std::max(row, 0) + 1; next <= mapf_IdRowCount(file_); ++next) {
+    const auto found = rtree_LocateRecord(file_, cursor_.read, next);
+    if (found && found->kind == RowRecord::Found) return next;
+  }
+  return 0;
+}
 
 std::optional<StoredEdit> FileStorage::edit(bool removeOld, const MapObject* object, std::int32_t rowId) {
   if (!loaded_) return mapf_FailDamaged(file_);

@@ -35,6 +35,8 @@ class FileStorage final : public ObjectStorage {
   std::vector<FileHandle> files() const { return {file_.blocks.handle(), file_.ids.handle()}; }
   std::int32_t idRowCount() const { return mapf_IdRowCount(file_); }
   std::optional<std::uint32_t> idObjectCount() const { return mapf_IdObjectCount(file_); }
+  // The first row past `row` whose entry leads to a live record of that row; 0 when there is none.
+  std::int32_t firstRecordedRowAfter(std::int32_t row);
   Rect32 sampleBounds() const { return rtree_SampleBounds(file_); }
 
  private:

@@ -194,6 +194,11 @@ std::optional<std::uint32_t> mapf_GetIdObjectCount(const MapStore& store) {
   return files ? files->idObjectCount() : std::nullopt;
 }
 
+std::int32_t mapf_FirstRecordedRowAfter(MapStore& store, std::int32_t row) {
+  FileStorage* files = fileStorageOf(store);
+  return files ? files->firstRecordedRowAfter(row) : 0;
+}
+
 std::optional<Rect32> mapf_GetBounds(const MapStore& store) {
   return hasBounds(store) ? std::optional(store.header.bounds) : std::nullopt;
 }

@@ -129,6 +129,10 @@ std::optional<std::int32_t> mapf_GetIdRowCount(const MapStore& store);
 // cannot be read.
 std::optional<std::uint32_t> mapf_GetIdObjectCount(const MapStore& store);
 
+// Within an access: the first row past `row` whose .ID entry in a MapFile store leads to a live record of that row; 0
+// when there is none, and for other kinds.
+std::int32_t mapf_FirstRecordedRowAfter(MapStore& store, std::int32_t row);
+
 inline const CoordSys& mapf_GetCoordSys(const MapStore& store) { return store.header.coordSys; }
 inline std::uint32_t mapf_GetObjectCount(const MapStore& store) { return store.header.counts.total(); }
 inline std::uint32_t mapf_GetPointCount(const MapStore& store) { return store.header.counts.points; }

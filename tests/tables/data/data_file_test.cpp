@@ -212,6 +212,9 @@ TEST_F(DataFiles, AFileThatDoesNotHoldWhatItsHeaderSaysIsRefusedAndLeftAlone) {
       {"with a header beyond the end", patched(8, 200).replace(4, 1, 1, '\0'), {}},
       {"with a record one byte longer", patched(10, 5), {}},
       {"with a record one byte shorter", patched(10, 3), {}},
+      {"with a header one byte longer, and no room", patched(8, 66), {}},
+      {"with a first record that begins with no flag", patched(65, 'X'), {}},
+      {"with a last record that begins with no flag", patched(69, '\0'), {}},
   };
   for (const auto& [damage, content, accepted] : cases) {
     for (const DataFileKind kind : {Native, Dbase}) {
