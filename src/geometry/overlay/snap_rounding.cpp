@@ -142,21 +142,29 @@ class CutFinder {
 }  // namespace
 
 std::vector<Fragment> snapRound(std::span<const Segment32> segments) {
-  std::vector<Cut> cuts = CutFinder(segments).find();
-  std::sort(cuts.begin(), cuts.end(), [segments](const Cut& a, const Cut& b) {
-    if (a.segment != b.segment) return a.segment < b.segment;
-    const Segment32& segment = segments[a.segment];
-    return geom_Dot(geom_Offset(segment.start, segment.end), geom_Offset(a.point, b.point)) > 0;
-  });
+  const std::vector<Cut> found = CutFinder(segments).find();
+  // Filed by segment, most of which have none or one, and then along each.
+  std::vector<std::uint32_t> firstCut(segments.size() + 1, 0);
+  for (const Cut& cut : found) ++firstCut[cut.segment + 1];
+  for (std::size_t i = 1; i < firstCut.size(); ++i) firstCut[i] += firstCut[i - 1];
+  std::vector<Point32> cuts(found.size());
+  {
+    std::vector<std::uint32_t> next(firstCut.begin(), firstCut.end() - 1);
+    for (const Cut& cut : found) cuts[next[cut.segment]++] = cut.point;
+  }
 
   std::vector<Fragment> fragments;
   fragments.reserve(segments.size() + cuts.size());
-  auto cut = cuts.begin();
   for (std::uint32_t i = 0; i < segments.size(); ++i) {
+    const auto begin = cuts.begin() + firstCut[i], end = cuts.begin() + firstCut[i + 1];
+    if (end - begin > 1) {
+      const Offset64 along = geom_Offset(segments[i].start, segments[i].end);
+      std::sort(begin, end, [along](Point32 a, Point32 b) { return geom_Dot(along, geom_Offset(a, b)) > 0; });
+    }
     Point32 from = segments[i].start;
-    for (; cut != cuts.end() && cut->segment == i; ++cut) {
-      if (cut->point != from) fragments.push_back({from, cut->point, i});
-      from = cut->point;
+    for (auto cut = begin; cut != end; ++cut) {
+      if (*cut != from) fragments.push_back({from, *cut, i});
+      from = *cut;
     }
     fragments.push_back({from, segments[i].end, i});
   }
