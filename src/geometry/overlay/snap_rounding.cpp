@@ -63,16 +63,20 @@ class CutFinder {
     if (entersSquare(segment, side)) (side == 0 ? cuts_ : nearMisses_).push_back({index, hot});
   }
 
-  // A segment whose box holds a crossing has a box that meets those of the two segments that cross there, so it is
-  // one of their partners. Those of the one with fewer are looked at, unless both have many.
+  // A segment whose box holds a crossing has a box that meets those of the two segments that cross there: it is one of
+  // them, a neighbour in their path or a partner. Those of the one with fewer partners are offered it, unless both
+  // have many or the partners were not kept.
   void offerAround(const Crossing& crossing) {
     const auto partners = [&](std::uint32_t i) { return firstPartner_[i + 1] - firstPartner_[i]; };
-    const std::uint32_t fewer = partners(crossing.a) <= partners(crossing.b) ? crossing.a : crossing.b;
+    const std::uint32_t fewer =
+        partnersKept_ && partners(crossing.a) > partners(crossing.b) ? crossing.b : crossing.a;
     if (!partnersKept_ || partners(fewer) > kManyPartners) {
       tree_.forEachAt(crossing.point, [&](std::uint32_t i) { offer(i, crossing.point); });
       return;
     }
     offer(fewer, crossing.point);
+    if (fewer > 0) offer(fewer - 1, crossing.point);
+    if (fewer + 1 < segments_.size()) offer(fewer + 1, crossing.point);
     for (std::uint32_t at = firstPartner_[fewer]; at < firstPartner_[fewer + 1]; ++at) {
       offer(partners_[at], crossing.point);
     }
@@ -95,18 +99,24 @@ class CutFinder {
     }
   }
 
+  // Keeps a pair of segments that are not next to each other in their path.
+  void keep(std::uint32_t i, std::uint32_t j) {
+    if (!partnersKept_ || j == i + 1) return;
+    if (pairs_.size() < kMostPairs + kMostPairsEach * segments_.size()) {
+      pairs_.push_back({i, j});
+    } else {
+      partnersKept_ = false;
+      pairs_ = {};
+    }
+  }
+
   // Whether a segment's end is the start of the next one, which is offered with that one.
-  bool endFollows(std::uint32_t i) const { return i + 1 < segments_.size() && segments_[i + 1].start == segments_[i].end; }
+  bool endFollows(std::uint32_t i) const {
+    return i + 1 < segments_.size() && segments_[i + 1].start == segments_[i].end;
+  }
 
   void examine(std::uint32_t i, std::uint32_t j) {
-    if (partnersKept_) {
-      if (pairs_.size() < kMostPairs + kMostPairsEach * segments_.size()) {
-        pairs_.push_back({i, j});
-      } else {
-        partnersKept_ = false;
-        pairs_ = {};
-      }
-    }
+    keep(i, j);
     const Segment32& a = segments_[i];
     const Segment32& b = segments_[j];
     if (a.end == b.start) {  // Most pairs are neighbours in a ring, which cannot cross.
@@ -124,7 +134,7 @@ class CutFinder {
 
   // Beyond so many pairs, crossings are looked up in the tree.
   static constexpr std::size_t kMostPairs = 1 << 20;
-  static constexpr std::size_t kMostPairsEach = 16;
+  static constexpr std::size_t kMostPairsEach = 8;
   static constexpr std::uint32_t kManyPartners = 64;
 
   std::span<const Segment32> segments_;
