@@ -64,12 +64,11 @@ class CutFinder {
   }
 
   // A segment whose box holds a crossing has a box that meets those of the two segments that cross there: it is one of
-  // them, a neighbour in their path or a partner. Those of the one with fewer partners are offered it, unless both
-  // have many or the partners were not kept.
+  // them, the segment before or after one of them, or a partner of one. The one with fewer partners and those about it
+  // are offered the crossing, unless both have many or the partners were not kept.
   void offerAround(const Crossing& crossing) {
     const auto partners = [&](std::uint32_t i) { return firstPartner_[i + 1] - firstPartner_[i]; };
-    const std::uint32_t fewer =
-        partnersKept_ && partners(crossing.a) > partners(crossing.b) ? crossing.b : crossing.a;
+    const std::uint32_t fewer = partnersKept_ && partners(crossing.a) > partners(crossing.b) ? crossing.b : crossing.a;
     if (!partnersKept_ || partners(fewer) > kManyPartners) {
       tree_.forEachAt(crossing.point, [&](std::uint32_t i) { offer(i, crossing.point); });
       return;
@@ -140,9 +139,11 @@ class CutFinder {
   std::span<const Segment32> segments_;
   SegmentTree tree_;
   std::vector<Crossing> crossings_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;  // Of segments whose boxes meet,
-  bool partnersKept_ = true;                                    // unless there were too many.
-  std::vector<std::uint32_t> firstPartner_;                      // By segment, into
+  // The pairs of segments whose boxes meet, less those that follow each other, while there are few enough; then filed
+  // by segment, each segment's partners starting at its place in `firstPartner_`.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
+  bool partnersKept_ = true;
+  std::vector<std::uint32_t> firstPartner_;
   std::vector<std::uint32_t> partners_;
   std::vector<Cut> cuts_;        // Hot centres that lie exactly on a segment.
   std::vector<Cut> nearMisses_;  // Those that it only passes.
