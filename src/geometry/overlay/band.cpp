@@ -673,6 +673,8 @@ class Trimmer {
  private:
   // Real units by which a point that goes lies inside what stays.
   static constexpr double kDeep = 4;
+  // How far from the centre a guess may lie, with room for the error of working it out.
+  static constexpr double kGuessReach = 1 + 1e-6;
 
   // A segment in the space where the ellipse is a circle.
   struct Strip {
@@ -696,10 +698,16 @@ class Trimmer {
     std::array<bool, 3> usable{};
     for (std::size_t n = 0; n < near.size(); ++n) {
       usable[n] = near[n] < strips_.size() && strips_[near[n]].length > 2 * inset_;
-      if (usable[n]) from[n] = shape_.inCircle(rect_VecDiff32(centre, strips_[near[n]].start));
+      if (!usable[n]) continue;
+      const Strip& strip = strips_[near[n]];
+      from[n] = shape_.inCircle(rect_VecDiff32(centre, strip.start));
+      // The guesses lie on the unit circle about the centre, which may miss what the strip holds.
+      const double along = rect_Dot(strip.along, from[n]), across = std::abs(rect_Cross(strip.along, from[n]));
+      usable[n] = along + kGuessReach >= inset_ && along - kGuessReach <= strip.length - inset_ &&
+                  across - kGuessReach <= reach_;
     }
-    masks_.resize(half.size());
-    for (std::size_t k = 0; k <= last; ++k) {
+    masks_.assign(half.size(), 0);
+    for (std::size_t k = 0; k <= last && (usable[0] || usable[1] || usable[2]); ++k) {
       const PointD guess = half.guess(k);
       unsigned mask = 0;
       for (std::size_t n = 0; n < near.size(); ++n) {

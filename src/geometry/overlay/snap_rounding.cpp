@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "geometry/overlay/segment_tree.h"
 
@@ -30,6 +31,12 @@ bool withinBox(const Segment32& segment, Point32 point) {
          point != segment.end;
 }
 
+// Where two segments cross.
+struct Crossing {
+  Point32 point;
+  std::uint32_t a, b;
+};
+
 class CutFinder {
  public:
   explicit CutFinder(std::span<const Segment32> segments) : segments_(segments), tree_(segments) {}
@@ -37,11 +44,13 @@ class CutFinder {
   std::vector<Cut> find() && {
     tree_.forEachPair([this](std::uint32_t i, std::uint32_t j) { examine(i, j); });
 
-    std::sort(crossings_.begin(), crossings_.end(), [](Point32 a, Point32 b) { return keyOf(a) < keyOf(b); });
-    crossings_.erase(std::unique(crossings_.begin(), crossings_.end()), crossings_.end());
-    for (const Point32 crossing : crossings_) {
-      tree_.forEachAt(crossing, [&](std::uint32_t i) { offer(i, crossing); });
-    }
+    std::sort(crossings_.begin(), crossings_.end(),
+              [](const Crossing& a, const Crossing& b) { return keyOf(a.point) < keyOf(b.point); });
+    crossings_.erase(std::unique(crossings_.begin(), crossings_.end(),
+                                 [](const Crossing& a, const Crossing& b) { return a.point == b.point; }),
+                     crossings_.end());
+    if (!crossings_.empty()) linkPartners();
+    for (const Crossing& crossing : crossings_) offerAround(crossing);
     if (rounded_) cuts_.insert(cuts_.end(), nearMisses_.begin(), nearMisses_.end());
     return std::move(cuts_);
   }
@@ -54,25 +63,88 @@ class CutFinder {
     if (entersSquare(segment, side)) (side == 0 ? cuts_ : nearMisses_).push_back({index, hot});
   }
 
+  // A segment whose box holds a crossing has a box that meets those of the two segments that cross there: it is one of
+  // them, the segment before or after one of them, or a partner of one. The one with fewer partners and those about it
+  // are offered the crossing, unless both have many or the partners were not kept.
+  void offerAround(const Crossing& crossing) {
+    const auto partners = [&](std::uint32_t i) { return firstPartner_[i + 1] - firstPartner_[i]; };
+    const std::uint32_t fewer = partnersKept_ && partners(crossing.a) > partners(crossing.b) ? crossing.b : crossing.a;
+    if (!partnersKept_ || partners(fewer) > kManyPartners) {
+      tree_.forEachAt(crossing.point, [&](std::uint32_t i) { offer(i, crossing.point); });
+      return;
+    }
+    offer(fewer, crossing.point);
+    if (fewer > 0) offer(fewer - 1, crossing.point);
+    if (fewer + 1 < segments_.size()) offer(fewer + 1, crossing.point);
+    for (std::uint32_t at = firstPartner_[fewer]; at < firstPartner_[fewer + 1]; ++at) {
+      offer(partners_[at], crossing.point);
+    }
+  }
+
+  // Files the pairs by each of their segments.
+  void linkPartners() {
+    if (!partnersKept_) return;
+    firstPartner_.assign(segments_.size() + 1, 0);
+    for (const auto& [i, j] : pairs_) {
+      ++firstPartner_[i + 1];
+      ++firstPartner_[j + 1];
+    }
+    for (std::size_t i = 1; i < firstPartner_.size(); ++i) firstPartner_[i] += firstPartner_[i - 1];
+    partners_.resize(2 * pairs_.size());
+    std::vector<std::uint32_t> next(firstPartner_.begin(), firstPartner_.end() - 1);
+    for (const auto& [i, j] : pairs_) {
+      partners_[next[i]++] = j;
+      partners_[next[j]++] = i;
+    }
+  }
+
+  // Keeps a pair of segments that are not next to each other in their path.
+  void keep(std::uint32_t i, std::uint32_t j) {
+    if (!partnersKept_ || j == i + 1) return;
+    if (pairs_.size() < kMostPairs + kMostPairsEach * segments_.size()) {
+      pairs_.push_back({i, j});
+    } else {
+      partnersKept_ = false;
+      pairs_ = {};
+    }
+  }
+
+  // Whether a segment's end is the start of the next one, which is offered with that one.
+  bool endFollows(std::uint32_t i) const {
+    return i + 1 < segments_.size() && segments_[i + 1].start == segments_[i].end;
+  }
+
   void examine(std::uint32_t i, std::uint32_t j) {
+    keep(i, j);
     const Segment32& a = segments_[i];
     const Segment32& b = segments_[j];
     if (a.end == b.start) {  // Most pairs are neighbours in a ring, which cannot cross.
-      offer(i, b.end);
+      if (!endFollows(j)) offer(i, b.end);
       offer(j, a.start);
       return;
     }
     offer(i, b.start);
-    offer(i, b.end);
+    if (!endFollows(j)) offer(i, b.end);
     offer(j, a.start);
-    offer(j, a.end);
+    if (!endFollows(i)) offer(j, a.end);
 
-    if (const auto crossing = roundedCrossing(a, b, rounded_)) crossings_.push_back(*crossing);
+    if (const auto crossing = roundedCrossing(a, b, rounded_)) crossings_.push_back({*crossing, i, j});
   }
+
+  // Beyond so many pairs, crossings are looked up in the tree.
+  static constexpr std::size_t kMostPairs = 1 << 20;
+  static constexpr std::size_t kMostPairsEach = 8;
+  static constexpr std::uint32_t kManyPartners = 64;
 
   std::span<const Segment32> segments_;
   SegmentTree tree_;
-  std::vector<Point32> crossings_;
+  std::vector<Crossing> crossings_;
+  // The pairs of segments whose boxes meet, less those that follow each other, while there are few enough; then filed
+  // by segment, each segment's partners starting at its place in `firstPartner_`.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
+  bool partnersKept_ = true;
+  std::vector<std::uint32_t> firstPartner_;
+  std::vector<std::uint32_t> partners_;
   std::vector<Cut> cuts_;        // Hot centres that lie exactly on a segment.
   std::vector<Cut> nearMisses_;  // Those that it only passes.
   bool rounded_ = false;
@@ -81,21 +153,29 @@ class CutFinder {
 }  // namespace
 
 std::vector<Fragment> snapRound(std::span<const Segment32> segments) {
-  std::vector<Cut> cuts = CutFinder(segments).find();
-  std::sort(cuts.begin(), cuts.end(), [segments](const Cut& a, const Cut& b) {
-    if (a.segment != b.segment) return a.segment < b.segment;
-    const Segment32& segment = segments[a.segment];
-    return geom_Dot(geom_Offset(segment.start, segment.end), geom_Offset(a.point, b.point)) > 0;
-  });
+  const std::vector<Cut> found = CutFinder(segments).find();
+  // Filed by segment, most of which have none or one, and then along each.
+  std::vector<std::uint32_t> firstCut(segments.size() + 1, 0);
+  for (const Cut& cut : found) ++firstCut[cut.segment + 1];
+  for (std::size_t i = 1; i < firstCut.size(); ++i) firstCut[i] += firstCut[i - 1];
+  std::vector<Point32> cuts(found.size());
+  {
+    std::vector<std::uint32_t> next(firstCut.begin(), firstCut.end() - 1);
+    for (const Cut& cut : found) cuts[next[cut.segment]++] = cut.point;
+  }
 
   std::vector<Fragment> fragments;
   fragments.reserve(segments.size() + cuts.size());
-  auto cut = cuts.begin();
   for (std::uint32_t i = 0; i < segments.size(); ++i) {
+    const auto begin = cuts.begin() + firstCut[i], end = cuts.begin() + firstCut[i + 1];
+    if (end - begin > 1) {
+      const Offset64 along = geom_Offset(segments[i].start, segments[i].end);
+      std::sort(begin, end, [along](Point32 a, Point32 b) { return geom_Dot(along, geom_Offset(a, b)) > 0; });
+    }
     Point32 from = segments[i].start;
-    for (; cut != cuts.end() && cut->segment == i; ++cut) {
-      if (cut->point != from) fragments.push_back({from, cut->point, i});
-      from = cut->point;
+    for (auto cut = begin; cut != end; ++cut) {
+      if (*cut != from) fragments.push_back({from, *cut, i});
+      from = *cut;
     }
     fragments.push_back({from, segments[i].end, i});
   }
