@@ -243,9 +243,14 @@ TEST_F(Features, RegionBuffersKeepTheirRegionInAPlaneOfMetres) {
   parms.params.units = ZEPH_UNIT_METRE;
   const std::int16_t system = CVGetCSysIndex(map, &parms);
   ASSERT_NE(system, ZEPH_NO_SYSTEM);
-  const auto inPlane = [&](const std::vector<ZephPoint32>& ring) {
+  // A feature to receive a result holds no block, since the result takes its place.
+  const auto blank = [&] {
     Feature feature;
     feature.system = system;
+    return feature;
+  };
+  const auto inPlane = [&](const std::vector<ZephPoint32>& ring) {
+    Feature feature = blank();
     feature.type = ZEPH_FEATURE_REGION;
     feature.setSections({ring});
     return feature;
@@ -261,7 +266,7 @@ TEST_F(Features, RegionBuffersKeepTheirRegionInAPlaneOfMetres) {
     return result;
   };
   const auto outside = [&](Feature& first, Feature& second) {
-    Feature rest = inPlane({});
+    Feature rest = blank();
     EXPECT_TRUE(CVCombineObjects(map, ZEPH_OVERLAY_ERASE, &first, &second, &rest));
     return squareMetres(rest);
   };
@@ -279,7 +284,7 @@ TEST_F(Features, RegionBuffersKeepTheirRegionInAPlaneOfMetres) {
   for (const auto& [ring, by, segments] : cases) {
     SCOPED_TRACE(by);
     Feature region = inPlane(ring);
-    Feature buffer = inPlane({});
+    Feature buffer = blank();
     ASSERT_TRUE(CVBufferObject(map, &region, &buffer, by, ZEPH_UNIT_METRE, segments));
     // Rounding leaves slivers outside, along the outline; an inward buffer loses a strip a metre wider than its
     // distance.
