@@ -3,10 +3,12 @@
 #include <geodesic.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 
 #include "csys/spaces.h"
 #include "geometry/affine_fit.h"
@@ -92,9 +94,10 @@ TEST(Measures, RingsOfTheCountriesMatchProj) {
   }
 }
 
-// The area in square metres by a fan of great-circle triangles from the ring's first point, each from
-// tan(E/2) = a.(b x c) / (1 + a.b + b.c + c.a), in long double.
-double exactArea(std::span<const Point32> ring, const CoordSys& lonLat) {
+// The area in square metres by a fan of great-circle triangles from the hub (the ring's first point unless given),
+// each from tan(E/2) = a.(b x c) / (1 + a.b + b.c + c.a), in long double. The ring must stay well away from the
+// hub's antipode.
+double exactArea(std::span<const Point32> ring, const CoordSys& lonLat, std::optional<Point32> hub = std::nullopt) {
   using Vector = std::array<long double, 3>;
   const auto unit = [&](Point32 point) {
     const PointD degrees = xform_SysIntToLonLat(point, lonLat);
@@ -103,9 +106,9 @@ double exactArea(std::span<const Point32> ring, const CoordSys& lonLat) {
     return Vector{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
   };
   const auto dot = [](const Vector& u, const Vector& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
-  const Vector a = unit(ring[0]);
+  const Vector a = unit(hub.value_or(ring[0]));
   long double excess = 0;
-  for (std::size_t i = 2; i < ring.size(); ++i) {
+  for (std::size_t i = 1; i < ring.size(); ++i) {
     const Vector b = unit(ring[i - 1]);
     const Vector c = unit(ring[i]);
     const Vector bc{b[1] * c[2] - b[2] * c[1], b[2] * c[0] - b[0] * c[2], b[0] * c[1] - b[1] * c[0]};
@@ -149,6 +152,58 @@ TEST(Measures, SmallRingsOnTheSphereKeepTheirDigits) {
     Path ring = star(random, {-120'000'000, 75'000'000}, radius, 40);
     ring.push_back(ring.front());
     EXPECT_NEAR(obj_RingArea(ring, lonLat, SquareMetre) / exactArea(ring, lonLat), 1, 1e-8);
+  }
+}
+
+// A band around the whole earth between two parallels, cut along the antimeridian: both parallels with a point every
+// degree, both edges of the cut with a point every `step` degrees and one at `seamLatitude` (in system units), which
+// is where the cut meets the antipode of the band's centre when it is the negated middle latitude, and `crowd` more
+// on either side of that one a unit apart.
+Path band(std::int32_t south, std::int32_t north, std::int32_t step, std::int32_t seamLatitude, int crowd) {
+  constexpr std::int32_t kDegree = 1'000'000;
+  std::vector<std::int32_t> seam;
+  for (std::int32_t latitude = seamLatitude - step; latitude > south; latitude -= step)
+    seam.insert(seam.begin(), latitude);
+  for (int i = -crowd; i <= crowd; ++i) seam.push_back(seamLatitude + i);
+  for (std::int32_t latitude = seamLatitude + step; latitude < north; latitude += step) seam.push_back(latitude);
+  Path ring;
+  for (std::int32_t longitude = -180; longitude < 180; ++longitude) ring.push_back({longitude * kDegree, south});
+  ring.push_back({180 * kDegree, south});
+  for (const std::int32_t latitude : seam) ring.push_back({180 * kDegree, latitude});
+  for (std::int32_t longitude = 180; longitude > -180; --longitude) ring.push_back({longitude * kDegree, north});
+  ring.push_back({-180 * kDegree, north});
+  for (auto latitude = seam.rbegin(); latitude != seam.rend(); ++latitude) ring.push_back({-180 * kDegree, *latitude});
+  ring.push_back(ring.front());
+  return ring;
+}
+
+// The fan's hub is the centre of a ring's bounds; a ring that passes through or near its antipode, as the cut of a
+// band around the earth can, still measures the inside of the band.
+TEST(Measures, BandsAroundTheEarthThroughTheAntipodeOfTheirCentre) {
+  constexpr std::int32_t kDegree = 1'000'000;
+  const CoordSys lonLat = csys_InitDefaultLonLat();
+  const struct {
+    std::int32_t south, north, step;
+  } bands[] = {{-80, 60, 1}, {-60, 80, 1}, {-30, 10, 1},  {-10, 30, 1},   {-89, 89, 1},
+               {-70, 70, 7}, {-4, 2, 1},   {-50, 30, 40}, {-80, 60, 1000}};
+  for (const auto& [south, north, step] : bands) {
+    const std::int32_t antipode = -(south + north) * kDegree / 2;
+    for (const auto& [offset, crowd] :
+         {std::pair{0, 0}, {1, 0}, {-1, 0}, {30, 0}, {-1000, 0}, {100'000, 0}, {0, 3}, {2, 3}, {-1000, 2}}) {
+      Path ring = band(south * kDegree, north * kDegree, step * kDegree, antipode + offset, crowd);
+      // From the north pole, whose antipode the band keeps clear of; the edges along the parallels are great circles
+      // a degree long, which bulge a little off the parallels.
+      const double exact = exactArea(ring, lonLat, Point32{0, 90 * kDegree});
+      SCOPED_TRACE(testing::Message() << "from " << south << " to " << north << ", the cut every " << step
+                                      << " degrees through " << antipode + offset << " and " << crowd
+                                      << " points on either side");
+      const double parallels = 2 * std::numbers::pi * 6370997.0 * 6370997.0 *
+                               (std::sin(north * std::numbers::pi / 180) - std::sin(south * std::numbers::pi / 180));
+      ASSERT_NEAR(exact / parallels, 1, 1e-4);
+      EXPECT_NEAR(obj_RingArea(ring, lonLat, SquareMetre) / exact, 1, 1e-9);
+      std::ranges::reverse(ring);
+      EXPECT_NEAR(obj_RingArea(ring, lonLat, SquareMetre) / exact, 1, 1e-9) << "turned the other way";
+    }
   }
 }
 
