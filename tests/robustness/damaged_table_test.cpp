@@ -358,5 +358,34 @@ TEST(DamagedTable, ADamagedDefinitionIsRefusedWithItsNameAndLine) {
   }
 }
 
+// A dBASE file of memo fields alone holds no field that a definition lists, so a definition of it without fields, as
+// one for a table without columns is written, or with no fields counted, is sound.
+TEST(DamagedTable, ADefinitionWithoutFieldsOfADbaseFileOfMemosAloneOpens) {
+  const TempFolder folder;
+  std::string header(32, '\0');
+  header[0] = '\x83';
+  std::string memo(32, '\0');
+  memo.replace(0, 4, "NOTE");
+  memo[11] = 'M';
+  memo[16] = 10;
+  std::string rows = header + memo + "\r";
+  rows = withNumber(withNumber(withNumber(rows, kHeaderLengthAt, 2, rows.size()), kRecordLengthAt, 2, 11),
+                    kRecordCountAt, 4, 1);
+  writeBytes(folder / "notes.DBF", rows + " 0000000001\x1A");
+  const std::string definition =
+      "!table\n!version 300\n!charset WindowsLatin1\n\nDefinition Table\n  Type DBF charset \"WindowsLatin1\"\n";
+  for (const std::string fields : {"", "  Fields 0\n"}) {
+    SCOPED_TRACE(fields);
+    writeBytes(folder / "notes.TAB", definition + fields);
+    char alias[ZEPH_ALIAS_SIZE] = "";
+    ASSERT_TRUE(CVOpenTable((folder / "notes.TAB").c_str(), alias, sizeof alias)) << takeErrors();
+    EXPECT_FALSE(CVHasErrors(nullptr));
+    ZephTableInfo info{};
+    ASSERT_TRUE(CVGetTableInfo(alias, ZEPH_TABLE_INFO_ROW_COUNT, &info)) << takeErrors();
+    EXPECT_EQ(info.rowCount, 1U);
+    EXPECT_TRUE(CVCloseTable(alias));
+  }
+}
+
 }  // namespace
 }  // namespace zeph::test

@@ -53,11 +53,6 @@ bool registerDataFile(TableDescriptor& table) {
 }
 
 bool openFiles(TableDescriptor& table, const OpenOptions& options) {
-  // Such a file has a field at least, so the fault is the definition's.
-  const bool hasFields = table.dataFile.kind == DataFileKind::Native || table.dataFile.kind == DataFileKind::Dbase;
-  if (hasFields && table.columnDefs.empty()) {
-    return fail(msg::DefinitionWithoutFields, file_GetFileName(table.definitionFile));
-  }
   if (table.dataFile.kind == DataFileKind::Access) {
     DataFileSettings& settings = table.dataFile.settings;
     settings.definitionFile = table.definitionFile;
@@ -66,7 +61,19 @@ bool openFiles(TableDescriptor& table, const OpenOptions& options) {
     settings.noIndex = options.noIndex;
     if (!options.password.empty()) settings.password = str_Truncate(options.password, kMaxPassword);
   }
-  if (!registerDataFile(table) || !dat_OpenFile(table.dataFile, table.columnDefs)) return false;
+  // Only a dBASE file of memo fields alone holds no field that a definition lists; with any other file of these kinds,
+  // a definition without fields has lost them, and the fault is its own.
+  const bool hasFields = table.dataFile.kind == DataFileKind::Native || table.dataFile.kind == DataFileKind::Dbase;
+  if (hasFields && table.columnDefs.empty()) {
+    bool opened = false;
+    {
+      const DiscardErrors quiet;
+      opened = registerDataFile(table) && dat_OpenFile(table.dataFile, table.columnDefs);
+    }
+    if (!opened) return fail(msg::DefinitionWithoutFields, file_GetFileName(table.definitionFile));
+  } else if (!registerDataFile(table) || !dat_OpenFile(table.dataFile, table.columnDefs)) {
+    return false;
+  }
   if (!path_FileExists(tab_ComponentPath(table, FileType::Map))) {
     tab_CheckObjectEntries(table);  // for a .ID file that is left without its map file
     return true;
