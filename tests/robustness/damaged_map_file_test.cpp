@@ -694,13 +694,17 @@ TEST(DamagedCoordinates, AChainThatRunsIntoTheBlocksOfOtherObjectsFailsToReadIts
       {"past a block of its own, into the next line's points", middle, next(dataBlocksOf(middle)[1])},
       {"back to the first line of its object block", last, ownChain.front()},
   };
-  for (const auto& [name, row, to] : cases) {
-    SCOPED_TRACE(name);
-    const TempFolder folder;
+  // A copy of the table in which the link from the first block of a line's data leads elsewhere.
+  const auto damageInto = [&](const TempFolder& folder, int row, std::uint32_t to) {
     fs::copy(pristine.path(), folder.path(), fs::copy_options::recursive);
     std::string damaged = sound.map;
     putU32(damaged, dataBlocksOf(row)[0] + 4, to);
     folder.write("lines.MAP", damaged);
+  };
+  for (const auto& [name, row, to] : cases) {
+    SCOPED_TRACE(name);
+    const TempFolder folder;
+    damageInto(folder, row, to);
     const Lines seen = readLines(folder / "lines.TAB");
     EXPECT_THAT(seen.drawErrors, testing::HasSubstr("lines.MAP is damaged"));
     EXPECT_THAT(seen.readErrors, testing::HasSubstr("lines.MAP is damaged"));
@@ -711,6 +715,27 @@ TEST(DamagedCoordinates, AChainThatRunsIntoTheBlocksOfOtherObjectsFailsToReadIts
     }
     EXPECT_EQ(read, without(rowsTo(kLines), row));
   }
+
+  // Lines added beside the damaged one fill its object block until it splits. The split does not take the wrong points
+  // for the line's own: the add that needs it fails, and the line still cannot be read.
+  const TempFolder folder;
+  damageInto(folder, last, otherChain.front());
+  const HostMap map;
+  char alias[ZEPH_ALIAS_SIZE] = "";
+  ASSERT_TRUE(CVOpenTable((folder / "lines.TAB").c_str(), alias, sizeof alias)) << takeErrors();
+  ZephLayer layer = nullptr;
+  ASSERT_TRUE(CVAddLayer(map, alias, &layer, 0));
+  bool added = true;
+  for (int i = 0; i < kLines && added; ++i) {
+    Feature line = lineAt(map, last);
+    added = CVLayerAddObject(map, layer, &line) != 0;
+  }
+  EXPECT_FALSE(added);
+  EXPECT_THAT(map.takeErrors() + takeErrors(), testing::HasSubstr("lines.MAP is damaged"));
+  Feature feature;
+  EXPECT_FALSE(CVLayerGetObject(map, layer, last, &feature));
+  CVRemoveLayer(map, layer, nullptr, nullptr);
+  EXPECT_TRUE(CVCloseTable(alias));
 }
 
 // The library removes a table's map file and its .ID file together. A table whose .ID file is left without its map file
