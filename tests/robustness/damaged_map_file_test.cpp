@@ -53,11 +53,13 @@ Feature featureOf(const HostMap& map, int row) {
   }
 }
 
-RowIds everyRow() {
-  RowIds rows(kRowCount);
+RowIds rowsTo(int last) {
+  RowIds rows(last);
   std::iota(rows.begin(), rows.end(), 1);
   return rows;
 }
+
+RowIds everyRow() { return rowsTo(kRowCount); }
 
 RowIds without(RowIds rows, int row) {
   std::erase(rows, row);
@@ -585,6 +587,155 @@ TEST(DamagedCoordinates, AChainThatComesBackToABlockFailsToReadItsObject) {
     CVRemoveLayer(map, layer, nullptr, nullptr);
     EXPECT_TRUE(CVCloseTable(alias));
   }
+}
+
+// A link of a chain of coordinate blocks is made to lead into blocks that hold the points of other objects: of another
+// object block, or of its own further on or further back. The object whose points run through the link fails to read,
+// when it is drawn and when its row is read; every other object reads as before.
+TEST(DamagedCoordinates, AChainThatRunsIntoTheBlocksOfOtherObjectsFailsToReadItsObject) {
+  const TempFolder pristine;
+  constexpr int kLines = 40;
+  constexpr int kPoints = 200;  // some blocks' worth each
+  const auto lineAt = [](const HostMap& map, int place) {
+    const double x = -160 + (place - 1) % 8 * 40.0;
+    const double y = -60 + (place - 1) / 8 * 25.0;
+    DataRing points;
+    for (int i = 0; i < kPoints; ++i) points.push_back({x + i * 0.15, y + i % 2 * 5});
+    return map.polyline({points});
+  };
+  {
+    const HostMap map;
+    ZephLayer layer = nullptr;
+    ASSERT_TRUE(CVCreateTable((pristine / "lines").c_str(), 20, nullptr, nullptr) &&
+                CVAddLayer(map, "lines", &layer, 0));
+    for (int row = 1; row <= kLines; ++row) map.add(layer, lineAt(map, row));
+    CVRemoveLayer(map, layer, nullptr, nullptr);
+    ASSERT_TRUE(CVCloseTable("lines")) << takeErrors();
+  }
+  const Files sound{pristine.read("lines.MAP"), pristine.read("lines.ID")};
+  const auto leafOf = [&](int row) { return sound.recordOf(row) / kBlockSize * kBlockSize; };
+  const auto next = [&](std::uint32_t block) { return u32At(sound.map, block + 4); };
+  const auto chainOf = [&](std::uint32_t leaf) {
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t block = u32At(sound.map, leaf + 12); block != 0; block = next(block)) chain.push_back(block);
+    return chain;
+  };
+  // The blocks through which a line's points run: as many bytes as its size word says, from where its data begin.
+  const auto dataBlocksOf = [&](int row) {
+    const std::uint32_t record = sound.recordOf(row);
+    const std::uint32_t begin = u32At(sound.map, record + 5);
+    std::uint32_t left = u32At(sound.map, record + 9) & 0x7FFFFF;
+    std::vector<std::uint32_t> blocks = {begin / kBlockSize * kBlockSize};
+    std::uint32_t inBlock = u16At(sound.map, blocks.back() + 2) - (begin - blocks.back() - 8);
+    while (left > inBlock) {
+      left -= inBlock;
+      blocks.push_back(next(blocks.back()));
+      inBlock = u16At(sound.map, blocks.back() + 2);
+    }
+    return blocks;
+  };
+  // Of each object block, its lines in the order of their records.
+  std::map<std::uint32_t, RowIds> leaves;
+  for (int row = 1; row <= kLines; ++row) leaves[leafOf(row)].push_back(row);
+  for (auto& [leaf, rows] : leaves) std::ranges::sort(rows, {}, [&](int row) { return sound.recordOf(row); });
+  ASSERT_GE(leaves.size(), 2u);
+  const auto& [ownLeaf, ownRows] = *leaves.begin();
+  const auto& [otherLeaf, otherRows] = *leaves.rbegin();
+  ASSERT_GE(ownRows.size(), 4u);
+  const int last = ownRows.back();
+  const int middle = ownRows[ownRows.size() / 2];
+  const std::vector<std::uint32_t> otherChain = chainOf(otherLeaf);
+  for (const int row : {last, middle}) ASSERT_GE(dataBlocksOf(row).size(), 3u) << row;
+  const std::vector<std::uint32_t> ownChain = chainOf(ownLeaf);
+  ASSERT_GT(std::ranges::find(ownChain, dataBlocksOf(last)[0]) - ownChain.begin(), 4)
+      << "the last line begins well behind the first block";
+
+  // What a host reads of the lines after drawing them, and the messages of each.
+  using Sections = std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>>;
+  struct Lines {
+    std::map<int, Sections> points;  // of each row that reads
+    std::string drawErrors;
+    std::string readErrors;
+  };
+  const auto readLines = [](const std::string& path) {
+    Lines seen;
+    const HostMap map;
+    char alias[ZEPH_ALIAS_SIZE] = "";
+    if (!CVOpenTable(path.c_str(), alias, sizeof alias)) throw std::runtime_error(takeErrors());
+    ZephLayer layer = nullptr;
+    if (CVHasErrors(nullptr) || !CVAddLayer(map, alias, &layer, 0)) throw std::runtime_error(takeErrors());
+    map.show({-180, -90, 180, 90});
+    map.draw();
+    seen.drawErrors = map.takeErrors() + takeErrors();
+    for (int row = 1; row <= kLines; ++row) {
+      Feature feature;
+      if (!CVLayerGetObject(map, layer, row, &feature)) continue;
+      for (const std::vector<ZephPoint32>& section : feature.sections()) {
+        auto& points = seen.points[row].emplace_back();
+        for (const ZephPoint32 point : section) points.emplace_back(point.x, point.y);
+      }
+    }
+    seen.readErrors = map.takeErrors() + takeErrors();
+    CVRemoveLayer(map, layer, nullptr, nullptr);
+    if (!CVCloseTable(alias)) throw std::runtime_error(takeErrors());
+    return seen;
+  };
+  const Lines soundLines = readLines(pristine / "lines.TAB");
+  ASSERT_EQ(soundLines.points.size(), std::size_t{kLines});
+  ASSERT_EQ(soundLines.drawErrors + soundLines.readErrors, "");
+
+  const struct {
+    const char* name;
+    int row;
+    std::uint32_t to;
+  } cases[] = {
+      {"into another object block's chain, from its last line", last, otherChain.front()},
+      {"into the middle of another object block's chain", middle, otherChain[otherChain.size() / 2]},
+      {"past a block of its own, into the next line's points", middle, next(dataBlocksOf(middle)[1])},
+      {"back to the first line of its object block", last, ownChain.front()},
+  };
+  // A copy of the table in which the link from the first block of a line's data leads elsewhere.
+  const auto damageInto = [&](const TempFolder& folder, int row, std::uint32_t to) {
+    fs::copy(pristine.path(), folder.path(), fs::copy_options::recursive);
+    std::string damaged = sound.map;
+    putU32(damaged, dataBlocksOf(row)[0] + 4, to);
+    folder.write("lines.MAP", damaged);
+  };
+  for (const auto& [name, row, to] : cases) {
+    SCOPED_TRACE(name);
+    const TempFolder folder;
+    damageInto(folder, row, to);
+    const Lines seen = readLines(folder / "lines.TAB");
+    EXPECT_THAT(seen.drawErrors, testing::HasSubstr("lines.MAP is damaged"));
+    EXPECT_THAT(seen.readErrors, testing::HasSubstr("lines.MAP is damaged"));
+    RowIds read;
+    for (const auto& [other, points] : seen.points) {
+      read.push_back(other);
+      EXPECT_TRUE(points == soundLines.points.at(other)) << "the points of row " << other;
+    }
+    EXPECT_EQ(read, without(rowsTo(kLines), row));
+  }
+
+  // Lines added beside the damaged one fill its object block until it splits. The split does not take the wrong points
+  // for the line's own: the add that needs it fails, and the line still cannot be read.
+  const TempFolder folder;
+  damageInto(folder, last, otherChain.front());
+  const HostMap map;
+  char alias[ZEPH_ALIAS_SIZE] = "";
+  ASSERT_TRUE(CVOpenTable((folder / "lines.TAB").c_str(), alias, sizeof alias)) << takeErrors();
+  ZephLayer layer = nullptr;
+  ASSERT_TRUE(CVAddLayer(map, alias, &layer, 0));
+  bool added = true;
+  for (int i = 0; i < kLines && added; ++i) {
+    Feature line = lineAt(map, last);
+    added = CVLayerAddObject(map, layer, &line) != 0;
+  }
+  EXPECT_FALSE(added);
+  EXPECT_THAT(map.takeErrors() + takeErrors(), testing::HasSubstr("lines.MAP is damaged"));
+  Feature feature;
+  EXPECT_FALSE(CVLayerGetObject(map, layer, last, &feature));
+  CVRemoveLayer(map, layer, nullptr, nullptr);
+  EXPECT_TRUE(CVCloseTable(alias));
 }
 
 // The library removes a table's map file and its .ID file together. A table whose .ID file is left without its map file

@@ -39,8 +39,8 @@ bool hasLongDirectory(const Record& record) { return mapf_SectionDirSize(1, reco
 // Reads on through a chain. After a failure, which it has reported, it reads nothing more.
 class ChainReader {
  public:
-  ChainReader(const MapFile& file, BlockBuffer& buffer, std::uint32_t position)
-      : file_(file), buffer_(buffer), blocksLeft_(blk_Count(file)) {
+  ChainReader(const MapFile& file, BlockBuffer& buffer, std::uint32_t position, const CoordDataEnd& end)
+      : file_(file), buffer_(buffer), end_(end), blocksLeft_(blk_Count(file)) {
     const std::uint32_t offset = position % file.blockSize;
     if (!enter(position - offset)) return;
     if (offset < ChainHeader::kSize || offset - ChainHeader::kSize > rest_.size()) {
@@ -101,13 +101,23 @@ class ChainReader {
 
   // The data of one record pass through a block once, so a chain that came back to one has been damaged. Each block
   // leads on to one block only, so once the blocks come back they go round, and the last block entered is one entered
-  // before.
-  void checkTrail() {
-    if (ok_ && trail_.cameBack()) reject();
+  // before. Nor may they end anywhere but where the next data begin.
+  void finish() {
+    if (ok_ && (trail_.cameBack() || !endsAsExpected())) reject();
   }
 
  private:
   ByteSpan take(std::size_t count) { return std::exchange(rest_, rest_.subspan(count)).first(count); }
+
+  bool endsAsExpected() const {
+    switch (end_.kind) {
+      case CoordDataEnd::Unknown: return true;
+      case CoordDataEnd::NextRecord:
+        return blockEnd_ - rest_.size() == end_.position || (next_ != 0 && next_ + ChainHeader::kSize == end_.position);
+      case CoordDataEnd::ChainEnd: return block_ == end_.position && rest_.empty();
+    }
+    return true;
+  }
 
   // The blocks that the reader has entered, in order.
   class Trail {
@@ -146,6 +156,8 @@ class ChainReader {
     ok_ = chained.has_value();
     if (ok_) {
       rest_ = chained->bytes.subspan(ChainHeader::kSize, chained->header.used);
+      block_ = block;
+      blockEnd_ = block + ChainHeader::kSize + chained->header.used;
       next_ = chained->header.next;
     }
     return ok_;
@@ -153,7 +165,10 @@ class ChainReader {
 
   const MapFile& file_;
   BlockBuffer& buffer_;
-  ByteSpan rest_;  // of the block in the buffer
+  CoordDataEnd end_;
+  ByteSpan rest_;               // of the block in the buffer
+  std::uint32_t block_ = 0;     // in the buffer
+  std::uint32_t blockEnd_ = 0;  // the position behind its data
   std::uint32_t next_ = 0;
   std::uint32_t blocksLeft_;
   Trail trail_;
@@ -252,7 +267,7 @@ void readPoly(ChainReader& in, const Record& record, CoordBlock& coords) {
     in.appendPoints(coords.points, total, form);
     if (!obj_IsValidCoordBlock(coords)) in.reject();
   }
-  in.checkTrail();
+  in.finish();
   if (!in.ok()) coords.clear();
 }
 
@@ -308,16 +323,17 @@ void writeBars(ChainWriter& out, const std::vector<BarRecord>& bars) {
 
 }  // namespace
 
-bool mapf_ReadCoordData(const MapFile& file, BlockBuffer& buffer, const Record& record, MapObject& object) {
+bool mapf_ReadCoordData(const MapFile& file, BlockBuffer& buffer, const Record& record, MapObject& object,
+                        const CoordDataEnd& end) {
   if (!mapf_HasCoordData(record.kind)) return true;
-  ChainReader in(file, buffer, record.dataPosition);
+  ChainReader in(file, buffer, record.dataPosition, end);
   switch (record.kind) {
     case RecordKind::Text: readText(in, record, object.text().string); break;
     case RecordKind::PieChart: readWedges(in, record, object.pie().wedges); break;
     case RecordKind::BarChart: readBars(in, record, object.bar().bars); break;
     default: readPoly(in, record, object.coords); break;
   }
-  in.checkTrail();
+  in.finish();
   object.coordsOmitted = !in.ok();
   return in.ok();
 }

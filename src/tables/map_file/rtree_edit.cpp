@@ -170,11 +170,11 @@ class Insertion {
   }
 
   // Moves the record in the read cursor, with its coordinate data, from `position` to a leaf in which it fits.
-  bool moveRecord(std::uint32_t position, Leaf& leaf) {
+  bool moveRecord(std::uint32_t position, const CoordDataEnd& dataEnd, Leaf& leaf) {
     Record& record = cursor_.read.record;
     if (mapf_HasCoordData(record.kind)) {
       cursor_.moved.reset(mapf_ObjTypeOf(record.kind));
-      if (!mapf_ReadCoordData(file_, cursor_.read.coords, record, cursor_.moved) ||
+      if (!mapf_ReadCoordData(file_, cursor_.read.coords, record, cursor_.moved, dataEnd) ||
           !mapf_WriteCoordData(file_, cursor_.coords, leaf.header.coords, cursor_.moved, record)) {
         return false;
       }
@@ -199,7 +199,9 @@ class Insertion {
       Side side = rule.sideOf(mapf_RecordBounds(record));
       if (!fits(*halves[side], record)) side = opposite(side);
       if (!fits(*halves[side], record)) return mapf_Fail(file_, msg::ObjectNotStorable);
-      if (!moveRecord(full.entry.block + offset, *halves[side])) return false;
+      const CoordDataEnd dataEnd =
+          rtree_DataEndOf(file_, full.buffer, full.header, offset + static_cast<std::uint32_t>(bytes.size()));
+      if (!moveRecord(full.entry.block + offset, dataEnd, *halves[side])) return false;
     }
     return true;
   }

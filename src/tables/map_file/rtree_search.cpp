@@ -41,7 +41,7 @@ std::size_t hashSlot(std::uint32_t position, std::size_t mask) {
 bool loadObject(const MapFile& file, RTreeReadCursor& cursor, WithCoords coords, MapObject& object) {
   mapf_ObjectOf(file.styles, cursor.record, object);
   if (coords == WithCoords::No || !object.coordsOmitted) return true;
-  if (!mapf_ReadCoordData(file, cursor.coords, cursor.record, object)) return false;
+  if (!mapf_ReadCoordData(file, cursor.coords, cursor.record, object, cursor.dataEnd)) return false;
   if (object.kind() == ObjType::Text) cs_Convert(object.text().string, file.charset, cs_SystemCharset());
   return true;
 }
@@ -150,6 +150,9 @@ WalkStep RTreeSearch::next(WithCoords coords, MapObject& object) {
       if (!mapf_IsKnownRecordCode(bytes[0]) || rtree_IsDeleted(bytes)) continue;
       mapf_DecodeRecord(bytes, leaf_.base, cursor_.record);
       if (!meets(mapf_RecordBounds(cursor_.record))) continue;
+      if (coords == WithCoords::Yes && mapf_HasCoordData(cursor_.record.kind)) {
+        cursor_.dataEnd = rtree_DataEndOf(file_, cursor_.block, leaf_, offset_);
+      }
       return loadObject(file_, cursor_, coords, object) ? WalkStep::Object : WalkStep::Failed;
     }
     if (pending_.empty()) return WalkStep::End;
@@ -178,6 +181,9 @@ std::optional<RowRecord> rtree_LocateRecord(const MapFile& file, RTreeReadCursor
   if (!mapf_IsKnownRecordCode(bytes[0])) return RowRecord{};
   if (rtree_RowWord(bytes) != static_cast<std::uint32_t>(rowId)) return stray;
   mapf_DecodeRecord(bytes, leaf->base, cursor.record);
+  if (mapf_HasCoordData(cursor.record.kind)) {
+    cursor.dataEnd = rtree_DataEndOf(file, *block, *leaf, offset + static_cast<std::uint32_t>(bytes.size()));
+  }
   return RowRecord{RowRecord::Found, *position};
 }
 

@@ -16,6 +16,7 @@ struct RTreeReadCursor {
   BlockBuffer block;
   BlockBuffer coords;
   Record record;
+  CoordDataEnd dataEnd;  // of the record's data
 };
 
 // The object blocks that one walk through a tree has entered, so that damage that leads back to one is seen. A set by

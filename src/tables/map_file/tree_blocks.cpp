@@ -44,6 +44,21 @@ std::optional<LeafHeader> rtree_DecodeLeaf(const MapFile& file, ByteSpan block) 
   return leaf;
 }
 
+CoordDataEnd rtree_DataEndOf(const MapFile& file, ByteSpan block, const LeafHeader& leaf, std::uint32_t offset) {
+  for (std::uint32_t at = offset; at < leaf.end();) {
+    const ByteSpan bytes = rtree_RecordAt(file, block, leaf, at);
+    if (bytes.empty() || !mapf_IsKnownRecordCode(bytes[0])) return {};
+    if (mapf_HasCoordData(mapf_RecordKind(bytes[0]))) {
+      Record next;
+      mapf_DecodeRecord(bytes, leaf.base, next);
+      return {CoordDataEnd::NextRecord, next.dataPosition};
+    }
+    at += bytes.size();
+  }
+  if (leaf.coords.last == 0) return {};
+  return {CoordDataEnd::ChainEnd, leaf.coords.last};
+}
+
 bool rtree_WriteLeaf(MapFile& file, BlockBuffer& buffer, const LeafHeader& leaf, std::uint32_t position) {
   ByteWriter out(buffer.bytes);
   out.skip(sizeof(BlockType));

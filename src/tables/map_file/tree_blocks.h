@@ -67,6 +67,15 @@ struct LeafHeader {
   return at == offset;
 }
 
+// Where the data of the record that ends at the offset must end: where those of the next record that has any begin,
+// or, behind the last, at the end of the leaf's chain. Records of a later version may have data too, and behind one
+// nothing is known.
+CoordDataEnd rtree_DataEndOf(const MapFile& file, ByteSpan block, const LeafHeader& leaf, std::uint32_t offset);
+inline CoordDataEnd rtree_DataEndOf(const MapFile& file, const BlockBuffer& buffer, const LeafHeader& leaf,
+                                    std::uint32_t offset) {
+  return rtree_DataEndOf(file, ByteSpan(buffer.bytes), leaf, offset);
+}
+
 inline std::uint32_t rtree_RowWord(ByteSpan record) { return ByteReader(record.subspan(kRecordRowAt)).u32(); }
 inline bool rtree_IsDeleted(ByteSpan record) { return (rtree_RowWord(record) & kRecordDeleted) != 0; }
 
