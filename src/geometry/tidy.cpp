@@ -11,6 +11,7 @@
 
 #include "geometry/bounds_tree.h"
 #include "geometry/exact.h"
+#include "geometry/measures/measures.h"
 #include "geometry/relations/containment.h"
 #include "geometry/relations/segment_index.h"
 #include "geometry/walk.h"
@@ -21,24 +22,10 @@ namespace {
 // Indices of sections.
 using Order = std::vector<std::size_t>;
 
-double doubledArea(std::span<const Point32> ring) {
-  Int128 sum = 0;
-  obj_ForEachSectionSegment(
-      ring, [&](Point32 a, Point32 b) { sum += geom_Cross(geom_Offset(ring[0], a), geom_Offset(ring[0], b)); });
-  return std::abs(static_cast<double>(sum));
-}
-
-double length(std::span<const Point32> path) {
-  double sum = 0;
-  obj_ForEachSectionSegment(path, [&](Point32 a, Point32 b) {
-    const PointD step = rect_VecDiff32(b, a);
-    sum += std::sqrt(rect_Dot(step, step));
-  });
-  return sum;
-}
+double doubledArea(std::span<const Point32> ring) { return std::abs(obj_StoredDoubledArea(ring)); }
 
 Order largestFirst(const MapObject& object) {
-  const auto sizeOf = object.kind() == ObjType::Region ? doubledArea : length;
+  const auto sizeOf = object.kind() == ObjType::Region ? doubledArea : obj_StoredLength;
   std::vector<double> sizes;
   obj_ForEachPath(object, [&](std::span<const Point32> points) { sizes.push_back(sizeOf(points)); });
   Order order(sizes.size());

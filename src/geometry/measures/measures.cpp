@@ -9,6 +9,7 @@
 #include "csys/angles.h"
 #include "csys/distance.h"
 #include "csys/spaces.h"
+#include "geometry/exact.h"
 #include "geometry/outline.h"
 #include "geometry/walk.h"
 
@@ -183,6 +184,22 @@ double obj_SectionLength(std::span<const Point32> points, const CoordSys& csys, 
   obj_ForEachSectionSegment(
       points, [&](Point32 a, Point32 b) { length += dist_BetweenSysInt(a, b, csys, unit, Arc::GreatCircle); });
   return length;
+}
+
+double obj_StoredLength(std::span<const Point32> path) {
+  double sum = 0;
+  obj_ForEachSectionSegment(path, [&](Point32 a, Point32 b) {
+    const PointD step = rect_VecDiff32(b, a);
+    sum += std::sqrt(rect_Dot(step, step));
+  });
+  return sum;
+}
+
+double obj_StoredDoubledArea(std::span<const Point32> ring) {
+  Int128 sum = 0;
+  obj_ForEachSectionSegment(
+      ring, [&](Point32 a, Point32 b) { sum += geom_Cross(geom_Offset(ring[0], a), geom_Offset(ring[0], b)); });
+  return static_cast<double>(sum);
 }
 
 }  // namespace zeph

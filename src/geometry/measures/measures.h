@@ -20,4 +20,9 @@ namespace zeph {
 [[nodiscard]] double obj_RingArea(std::span<const Point32> ring, const CoordSys& csys, DistanceUnit areaUnit);
 [[nodiscard]] double obj_SectionLength(std::span<const Point32> points, const CoordSys& csys, DistanceUnit unit);
 
+// In the units of the stored integers. The area is twice that of the ring, reckoned exactly and then rounded, above 0
+// when the ring turns counter-clockwise.
+[[nodiscard]] double obj_StoredLength(std::span<const Point32> path);
+[[nodiscard]] double obj_StoredDoubledArea(std::span<const Point32> ring);
+
 }  // namespace zeph

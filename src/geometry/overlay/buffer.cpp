@@ -5,6 +5,7 @@
 
 #include "frame/errors.h"
 #include "geometry/clip.h"
+#include "geometry/measures/measures.h"
 #include "geometry/outline.h"
 #include "geometry/overlay/arrangement.h"
 #include "geometry/overlay/band.h"
@@ -63,24 +64,6 @@ std::size_t meetingsWithRing(std::span<const Point32> path, const SegmentIndex& 
   return meetings;
 }
 
-double lengthOf(std::span<const Point32> path) {
-  double length = 0;
-  obj_ForEachSectionSegment(path, [&](Point32 a, Point32 b) {
-    const PointD step = rect_VecDiff32(b, a);
-    length += std::hypot(step.x, step.y);
-  });
-  return length;
-}
-
-// Twice the area of a ring, above 0 when it runs counter-clockwise.
-double twiceArea(std::span<const Point32> ring) {
-  double twice = 0;
-  for (std::size_t i = 2; i < ring.size(); ++i) {
-    twice += rect_Cross(rect_VecDiff32(ring[i - 1], ring[0]), rect_VecDiff32(ring[i], ring[0]));
-  }
-  return twice;
-}
-
 // How many times finer than the units a grid over the bounds can be, up to kFinest, with its points no further apart
 // than kSpan, so that their cross products stay exact in a double.
 std::int64_t finerScale(const Rect32& bounds) {
@@ -118,7 +101,8 @@ std::optional<double> twiceAreaWhere(Lines a, Lines b, FaceRule rule) {
   const auto faces = Arrangement(operands).rings(rule);
   if (!faces) return std::nullopt;
   double twice = 0;
-  for (const Path& ring : *faces) twice += twiceArea(ring);  // the faces lie on the left, inside outer rings
+  // The faces lie on the left, inside outer rings.
+  for (const Path& ring : *faces) twice += obj_StoredDoubledArea(ring);
   return twice / static_cast<double>(scale * scale);
 }
 
@@ -145,7 +129,7 @@ BandSides sidesOf(const CoordBlock& band, std::span<const Point32> ring, std::sp
   sides.meetings = meetingsWithRing(pointsOf(0), ringIndex);
   const bool outerMeets = sides.meetings > 0;
   if (outerMeets) {
-    const double twiceSource = std::abs(twiceArea(closed));
+    const double twiceSource = std::abs(obj_StoredDoubledArea(closed));
     sides.twiceLeftOut = twiceSource - twiceCommonArea(pointsOf(0), closed).value_or(twiceSource);
   }
   sides.inside[0] = !outerMeets && spat_PointInPolygonInt(pointsOf(0).front(), ring);
@@ -163,7 +147,7 @@ BandSides sidesOf(const CoordBlock& band, std::span<const Point32> ring, std::sp
     if (!clip_Polygon(closed, rect_Inflate32(band.sections[hole].mbr, kMargin, kMargin), nearby)) continue;
     const auto common = twiceCommonArea(points, nearby);
     if (!common) continue;
-    const double whole = std::abs(twiceArea(points));
+    const double whole = std::abs(obj_StoredDoubledArea(points));
     sides.inside[hole] = 2 * *common > whole;
     if (sides.inside[hole]) {
       sides.twiceStickingOut += whole - *common;
@@ -210,7 +194,7 @@ Result bufferRing(std::span<const Point32> ring, const SweptEllipse& ellipse, Bu
   // Rounding may leave half a unit astray at each meeting, and the measures a strip as wide as their grid's rounding.
   const double twiceAstray = outward ? sides.twiceLeftOut : sides.twiceStickingOut;
   const auto measureScale = static_cast<double>(finerScale(rect_Union32(band->mbr, rect_Bounds32(closed))));
-  if (twiceAstray > static_cast<double>(sides.meetings) + lengthOf(closed) / measureScale) {
+  if (twiceAstray > static_cast<double>(sides.meetings) + obj_StoredLength(closed) / measureScale) {
     Result filled = fillOrCut();
     if (!filled) return std::nullopt;
     if (twiceOutside(closed, *filled, way).value_or(twiceAstray) < twiceAstray) return filled;
