@@ -78,10 +78,10 @@ class Union {
   std::vector<Path> group_;
 };
 
-// Truncation moves each point of a half by less than a unit and a half. The halves and strips keep their convex shape,
-// on which the outlines of runs rely, while the shorter half axis times the square of the step between points is this
-// much; smaller ellipses have their stadiums united as they are.
-constexpr double kLeastBend = 16;
+// Truncation moves each point of a half by less than a unit and a half. While the points of a half lie this far apart,
+// they keep their order about its centre, on which the outlines of runs rely; the stadiums of smaller ellipses are
+// united as they are.
+constexpr double kLeastSpacing = 8;
 
 // A half of fewer points is a bare diameter through the vertex, with no arc on the outside of a turn for an outline to
 // go round.
@@ -254,7 +254,13 @@ class JointBuilder {
     std::size_t lastOfFirst = 0, firstOfSecond = 0;
     if (!envelope(first, second, left, sides, lastOfFirst, firstOfSecond)) {
       sides.resize(outerBegin);
-      return joint;
+      // The strip sides that lead to the first half and away from the second.
+      const Point32 lead = left ? before_.rightStart() : after_.leftEnd();
+      const Point32 trail = left ? after_.rightEnd() : before_.leftStart();
+      if (!merged(first, second, left, lead, trail, sides, lastOfFirst, firstOfSecond)) {
+        sides.resize(outerBegin);
+        return joint;
+      }
     }
     const std::size_t innerBegin = sides.size();
     (left ? joint.rightBegin : joint.leftBegin) = outerBegin;
@@ -272,10 +278,9 @@ class JointBuilder {
     const Point32 cornerAfter = left ? after_.leftStart() : after_.rightStart();
     if (inner && inStrip(1, worked(cornerBefore), truncation_) && inStrip(0, worked(cornerAfter), truncation_)) {
       sides.push_back(*inner);
-    } else if (left) {
-      sides.insert(sides.end(), {cornerAfter, vertex_, cornerBefore});
     } else {
-      sides.insert(sides.end(), {cornerBefore, vertex_, cornerAfter});
+      throughVertex(left ? inAfter : inBefore, left ? cornerAfter : cornerBefore, left ? cornerBefore : cornerAfter,
+                    left ? inBefore : inAfter, sides);
     }
     (left ? joint.leftBegin : joint.rightBegin) = innerBegin;
     (left ? joint.leftEnd : joint.rightEnd) = sides.size();
@@ -298,6 +303,27 @@ class JointBuilder {
     PointD along;
     double length;
   };
+
+  // The inside of a turn where the strips' sides do not cross: from the side the outline comes along to its corner,
+  // through the vertex, and out by the other strip's corner to its side. Where the sides are nearly in line,
+  // truncation can leave one side crossing the other strip's end instead. The outline then turns there, at the
+  // crossing rounded as the overlay would round it, and leaves out the small loop through the vertex, which winds the
+  // same way as the band round what the band holds anyway.
+  void throughVertex(const Segment32& sideIn, Point32 cornerIn, Point32 cornerOut, const Segment32& sideOut,
+                     Path& sides) const {
+    bool rounded = false;
+    const auto comingIn = roundedCrossing(sideIn, Segment32{vertex_, cornerOut}, rounded);
+    const auto goingOut = roundedCrossing(Segment32{cornerIn, vertex_}, sideOut, rounded);
+    if (comingIn && !goingOut) {
+      sides.push_back(*comingIn);
+      if (*comingIn != cornerOut) sides.push_back(cornerOut);
+    } else if (goingOut && !comingIn) {
+      sides.push_back(cornerIn);
+      if (*goingOut != cornerIn) sides.push_back(*goingOut);
+    } else {
+      sides.insert(sides.end(), {cornerIn, vertex_, cornerOut});
+    }
+  }
 
   // Segments in the same direction give the same points about the vertex, which the outline passes.
   Joint straight(Path& sides) {
@@ -362,6 +388,86 @@ class JointBuilder {
         if (firstOuter) outline.push_back(edgeA.end);
         ++a;
         if (a + 1 >= first.size()) return false;
+      }
+    }
+  }
+
+  // The outline of the two halves where `envelope` cannot tell it: an end of one half lies on or inside the other, or
+  // a point of one lies on the other, as truncation leaves points close to the chords of small ellipses. The lead side
+  // ends at the first point of `first` and the trailing side starts at the last of `second`. Both chains, the lead side
+  // with `first` and `second` with the trailing side, turn counter-clockwise about the vertex, and the outline takes
+  // the outer of the two at each angle, from a point of `second` inside the lead side to a point of `first` inside the
+  // trailing side. It has the points of the outer chain and the crossings, rounded as the overlay rounds them, and
+  // leaves out the far ends of the two sides.
+  bool merged(const Half& first, const Half& second, bool firstIsBefore, Point32 lead, Point32 trail, Path& outline,
+              std::size_t& lastOfFirst, std::size_t& firstOfSecond) const {
+    const Point32 start = first[0];
+    const Point32 end = second[second.size() - 1];
+    const auto turnFrom = [&](Point32 a, Point32 b) { return sideOf(vertex_, a, b); };
+    if (turnFrom(start, end) <= 0 || turnFrom(lead, start) <= 0 || turnFrom(end, trail) <= 0) return false;
+    lastOfFirst = 0;
+    while (lastOfFirst + 1 < first.size() && turnFrom(end, first[lastOfFirst + 1]) < 0) ++lastOfFirst;
+    firstOfSecond = second.size() - 1;
+    while (firstOfSecond > 0 && turnFrom(start, second[firstOfSecond - 1]) > 0) --firstOfSecond;
+    if (lastOfFirst + 1 >= first.size() || firstOfSecond == 0) return false;
+
+    // Near the sides' ends a half may cross them; a few steps on it lies well inside.
+    constexpr std::size_t kMostSteps = 8;
+    std::size_t fromSecond = firstOfSecond - 1;
+    while (sideOf(lead, start, second[fromSecond]) <= 0) {
+      if (fromSecond == 0 || firstOfSecond - fromSecond > kMostSteps) return false;
+      --fromSecond;
+    }
+    std::size_t toFirst = lastOfFirst + 1;
+    while (sideOf(end, trail, first[toFirst]) <= 0) {
+      if (toFirst + 1 == first.size() || toFirst - lastOfFirst > kMostSteps) return false;
+      ++toFirst;
+    }
+    if (turnFrom(lead, second[fromSecond]) <= 0 || turnFrom(first[toFirst], trail) <= 0) return false;
+
+    // Chain a: the lead side's far end, then `first` up to toFirst. Chain b: `second` from fromSecond, then the
+    // trailing side's far end.
+    const std::size_t lastA = toFirst + 1, lastB = second.size() - fromSecond;
+    const auto pointA = [&](std::size_t i) { return i == 0 ? lead : first[i - 1]; };
+    const auto pointB = [&](std::size_t j) { return j == lastB ? trail : second[fromSecond + j]; };
+    const std::size_t begin = outline.size();
+    const auto take = [&](Point32 point) {
+      if (outline.size() == begin || outline.back() != point) outline.push_back(point);
+    };
+    // Whether a point of a side lies in its half nearer `to` (or nearer `from`), so that the neighbouring joint's
+    // outline, which takes the side's other end, comes before it.
+    const auto nearer = [](Point32 from, Point32 to, Point32 point, bool nearTo) {
+      const Offset64 along = geom_Offset(from, to);
+      const Int128 at = 2 * geom_Dot(along, geom_Offset(from, point)), whole = geom_Dot(along, along);
+      return nearTo ? at >= whole : at <= whole;
+    };
+    std::size_t a = 0, b = 0;  // The current edges of each chain, which span the same angles.
+    while (true) {
+      const Segment32 edgeA{pointA(a), pointA(a + 1)};
+      const Segment32 edgeB{pointB(b), pointB(b + 1)};
+      bool rounded = false;
+      const auto crossing =
+          firstIsBefore ? roundedCrossing(edgeA, edgeB, rounded) : roundedCrossing(edgeB, edgeA, rounded);
+      if (crossing) {
+        if ((a == 0 && !nearer(lead, start, *crossing, true)) ||
+            (b + 1 == lastB && !nearer(end, trail, *crossing, false))) {
+          return false;
+        }
+        take(*crossing);
+      }
+      // The next point in the turn, which the outline takes unless it lies inside the other chain.
+      if (turnFrom(edgeA.end, edgeB.end) >= 0) {
+        const Int128 side = sideOf(edgeB.start, edgeB.end, edgeA.end);
+        if (a + 1 == lastA) return b + 1 == lastB && side > 0;
+        if (turnFrom(edgeA.end, pointA(a + 2)) <= 0) return false;
+        if (side <= 0) take(edgeA.end);
+        ++a;
+      } else {
+        if (b + 1 == lastB) return false;
+        const Int128 side = sideOf(edgeA.start, edgeA.end, edgeB.end);
+        if (turnFrom(edgeB.end, pointB(b + 2)) <= 0) return false;
+        if (side <= 0) take(edgeB.end);
+        ++b;
       }
     }
   }
@@ -567,11 +673,39 @@ class Runs {
   Path sides_;                 // The joints' sides.
 };
 
+// Whether a ring whose segments snap rounding leaves whole passes no point twice and winds counter-clockwise: then
+// it is simple, and the union of what it winds round is the ring itself.
+bool simpleAsItIs(std::span<const Segment32> segments) {
+  std::vector<PointKey> keys(segments.size());
+  std::transform(segments.begin(), segments.end(), keys.begin(), [](const Segment32& s) { return keyOf(s.start); });
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
+  Int128 twiceArea = 0;
+  for (const Segment32& segment : segments) twiceArea += sideOf(segments.front().start, segment.start, segment.end);
+  return twiceArea > 0;
+}
+
 std::optional<std::vector<Path>> uniteAtOnce(const std::vector<Path>& rings) {
   Operands operands;
   for (const Path& ring : rings) operands.addPath(ring, true);
   operands.beginSecond();
-  return Arrangement(operands).rings([](Winding winding) { return winding.first > 0; });
+  std::vector<Fragment> fragments = snapRound(operands.segments);
+  // Most outlines of a run meet themselves nowhere, and are their own union: traced, such a ring starts at its least
+  // point.
+  if (rings.size() == 1 && fragments.size() == operands.segments.size() && fragments.size() >= kMinRingPoints &&
+      simpleAsItIs(operands.segments)) {
+    const auto least = std::min_element(fragments.begin(), fragments.end(), [](const Fragment& a, const Fragment& b) {
+      return keyOf(a.start) < keyOf(b.start);
+    });
+    Path ring;
+    ring.reserve(fragments.size());
+    for (auto at = least; at != fragments.end(); ++at) ring.push_back(at->start);
+    for (auto at = fragments.begin(); at != least; ++at) ring.push_back(at->start);
+    return std::vector<Path>{std::move(ring)};
+  }
+  return Arrangement(std::move(fragments), operands.firstCount).rings([](Winding winding) {
+    return winding.first > 0;
+  });
 }
 
 // On average over the rings, how many rings have bounds in the same cell of a grid as large as most of them. Where it
@@ -803,7 +937,7 @@ std::optional<std::vector<Path>> bandAround(Lines lines, const SweptEllipse& ell
   const double step = pi / halfTurn;
   const std::size_t half = static_cast<std::size_t>(halfTurn) + 1;
   if (meetsTheLimit(lines, ellipse)) return unitePlainly(lines, ellipse, false);
-  if (half < kLeastHalfPoints || std::min(ellipse.dx, ellipse.dy) * step * step < kLeastBend) {
+  if (half < kLeastHalfPoints || std::min(ellipse.dx, ellipse.dy) * step < kLeastSpacing) {
     return unitePlainly(lines, ellipse, true);
   }
 
