@@ -676,10 +676,23 @@ class Runs {
 // Whether a ring whose segments snap rounding leaves whole passes no point twice and winds counter-clockwise: then
 // it is simple, and the union of what it winds round is the ring itself.
 bool simpleAsItIs(std::span<const Segment32> segments) {
-  std::vector<PointKey> keys(segments.size());
-  std::transform(segments.begin(), segments.end(), keys.begin(), [](const Segment32& s) { return keyOf(s.start); });
-  std::sort(keys.begin(), keys.end());
-  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
+  // The points, filed by a hash in a table at most half full. No point has the key of kFree.
+  constexpr PointKey kFree = ~PointKey{0};
+  int bits = 1;
+  while ((std::size_t{1} << bits) < 2 * segments.size()) ++bits;
+  std::vector<PointKey> filed(std::size_t{1} << bits, kFree);
+  const std::size_t mask = filed.size() - 1;
+  for (const Segment32& segment : segments) {
+    const PointKey key = keyOf(segment.start);
+    constexpr PointKey kSpread = 0x9e3779b97f4a7c15;
+    for (std::size_t at = (key * kSpread) >> (64 - bits);; at = (at + 1) & mask) {
+      if (filed[at] == key) return false;
+      if (filed[at] == kFree) {
+        filed[at] = key;
+        break;
+      }
+    }
+  }
   Int128 twiceArea = 0;
   for (const Segment32& segment : segments) twiceArea += sideOf(segments.front().start, segment.start, segment.end);
   return twiceArea > 0;
