@@ -561,19 +561,27 @@ class JointBuilder {
     }
     PointD last = worked(start);
     bool lastWorked = true;
+    std::size_t lastAt = from;  // Where `last` is a point of the half, once it is.
     unsigned atLast = holders(last, truncation_);  // Some of what holds it.
     for (std::size_t k = from;; k = k < to ? k + 1 : k - 1) {
-      const bool isWorked = k == from || k == 0 || k == end;
-      const PointD next = isWorked ? worked(half[k]) : half.guess(k);
+      bool isWorked = k == from || k == 0 || k == end;
+      PointD next = isWorked ? worked(half[k]) : half.guess(k);
       // Mostly what holds one point holds the next as well.
       unsigned atNext = holders(next, isWorked ? truncation_ : -truncation_, atLast);
-      if (atNext == 0) {
-        if (!covered(last, lastWorked, next, isWorked)) return false;
-        atNext = holders(next, isWorked ? truncation_ : -truncation_);
+      if (atNext == 0 && !covered(last, lastWorked, next, isWorked)) {
+        // A guess must lie inside by what truncation may move it, which small ellipses leave little room for near
+        // the strips' sides; worked out, the points tell.
+        if (lastWorked && isWorked) return false;
+        if (!lastWorked) last = worked(half[lastAt]);
+        next = worked(half[k]);
+        lastWorked = isWorked = true;
+        if (!covered(last, true, next, true)) return false;
       }
+      if (atNext == 0) atNext = holders(next, isWorked ? truncation_ : -truncation_);
       if (k == to) return true;
       last = next;
       lastWorked = isWorked;
+      lastAt = k;
       atLast = atNext;
     }
   }
