@@ -561,7 +561,7 @@ class JointBuilder {
     }
     PointD last = worked(start);
     bool lastWorked = true;
-    std::size_t lastAt = from;  // Where `last` is a point of the half, once it is.
+    std::size_t lastAt = from;                     // Where `last` is a point of the half, once it is.
     unsigned atLast = holders(last, truncation_);  // Some of what holds it.
     for (std::size_t k = from;; k = k < to ? k + 1 : k - 1) {
       bool isWorked = k == from || k == 0 || k == end;
