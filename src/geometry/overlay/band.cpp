@@ -78,10 +78,10 @@ class Union {
   std::vector<Path> group_;
 };
 
-// Truncation moves each point of a half by less than a unit and a half. While the points of a half lie this far apart,
-// they keep their order about its centre, on which the outlines of runs rely; the stadiums of smaller ellipses are
-// united as they are.
-constexpr double kLeastSpacing = 8;
+// Truncation moves a point by less than a unit in x and in y, so the points of a half keep their order about its
+// centre while they lie more than twice the diagonal of a unit apart, as the outlines of runs need; the stadiums of
+// smaller ellipses are united as they are.
+constexpr double kLeastSpacing = 3;
 
 // A half of fewer points is a bare diameter through the vertex, with no arc on the outside of a turn for an outline to
 // go round.
@@ -958,7 +958,7 @@ std::optional<std::vector<Path>> bandAround(Lines lines, const SweptEllipse& ell
   const double step = pi / halfTurn;
   const std::size_t half = static_cast<std::size_t>(halfTurn) + 1;
   if (meetsTheLimit(lines, ellipse)) return unitePlainly(lines, ellipse, false);
-  if (half < kLeastHalfPoints || std::min(ellipse.dx, ellipse.dy) * step < kLeastSpacing) {
+  if (half < kLeastHalfPoints || 2 * std::min(ellipse.dx, ellipse.dy) * std::sin(step / 2) < kLeastSpacing) {
     return unitePlainly(lines, ellipse, true);
   }
 

@@ -308,10 +308,10 @@ TEST(Buffer, SmallEllipsesAreTheUnionOfTheirStadiumsAtOnce) {
     int dx, dy, pointsPerTurn;
   };
   const Case cases[] = {
-      {river(random, 200, 2000), 100, 100, 100},                     // the halves reach deep into the next strips
-      {river(random, 200, 300), 60, 35, 64},                         // with an ellipse
-      {river(random, 150, 100), 30, 30, 40},                         // steps of a few distances
-      {{{0, 0}, {500, 0}, {500, 1}, {0, 2}, {500, 3}}, 40, 40, 64},  // turning back along itself
+      {river(random, 200, 2000), 40, 40, 100},                       // the halves reach deep into the next strips
+      {river(random, 200, 300), 30, 18, 64},                         // with an ellipse
+      {river(random, 150, 50), 15, 15, 40},                          // steps of a few distances
+      {{{0, 0}, {500, 0}, {500, 1}, {0, 2}, {500, 3}}, 25, 25, 64},  // turning back along itself
   };
   for (const auto& [line, dx, dy, pointsPerTurn] : cases) {
     const auto buffer = pathsOf(buf_BufferObject(polyline({line}), dx, dy, pointsPerTurn, BufferWay::Outward).value());
