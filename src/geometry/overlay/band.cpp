@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -187,14 +188,6 @@ struct Stadium {
     const PointD offset = shape.inCircle(rect_VecDiff32(end, start));
     length = std::sqrt(rect_Dot(offset, offset));
     along = {offset.x / length, offset.y / length};
-  }
-
-  Path ring() const {
-    Path points;
-    points.reserve(2 * front.size());
-    front.appendTo(points);
-    back.appendTo(points);
-    return points;
   }
 
   // The corners of the strip.
@@ -628,45 +621,59 @@ class Runs {
   // Adds each run's outline to `rings`.
   void finish(std::vector<Path>& rings) {
     if (segments_.empty()) return;
-    const std::size_t count = segments_.size(), half = shape_.turns.size();
-    points_.assign(2 * half * count, Half::kUnknown);
-    stadiums_.clear();
-    stadiums_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      stadiums_.emplace_back(segments_[i].start, segments_[i].end, ellipse_, shape_, &points_[2 * half * i]);
+    // Two stadiums at a time, the one before a joint and the one after, each with room for its halves' points.
+    const std::size_t half = shape_.turns.size();
+    points_.resize(4 * half);
+    const auto stadium = [&](std::size_t i) {
+      Point32* const points = &points_[2 * half * (i % 2)];
+      std::fill(points, points + 2 * half, Half::kUnknown);
+      return Stadium(segments_[i].start, segments_[i].end, ellipse_, shape_, points);
+    };
+    Stadium before = stadium(0);
+    beginRun(before);
+    for (std::size_t j = 1; j < segments_.size(); ++j) {
+      const Stadium after = stadium(j);
+      const Joint joint = JointBuilder(before, after, shape_, reach_).build(sides_);
+      if (joint.sound) {
+        joints_.push_back(joint);
+      } else {
+        rings.push_back(outline(before));
+        beginRun(after);
+      }
+      before = after;
     }
-    joints_.assign(count, {});
-    sides_.clear();
-    for (std::size_t j = 1; j < count; ++j) {
-      joints_[j] = JointBuilder(stadiums_[j - 1], stadiums_[j], shape_, reach_).build(sides_);
-    }
-    for (std::size_t first = 0; first < count;) {
-      std::size_t last = first;
-      while (last + 1 < count && joints_[last + 1].sound) ++last;
-      rings.push_back(outline(first, last));
-      first = last + 1;
-    }
+    rings.push_back(outline(before));
     segments_.clear();
   }
 
  private:
-  // Round the near half of the first stadium, forward along the right sides, round the far half of the last and back
-  // along the left sides.
-  Path outline(std::size_t first, std::size_t last) const {
-    if (first == last) return stadiums_[first].ring();
-    std::size_t size = 2 * shape_.turns.size();
-    for (std::size_t j = first + 1; j <= last; ++j) {
-      size += joints_[j].rightEnd - joints_[j].rightBegin + joints_[j].leftEnd - joints_[j].leftBegin;
-    }
+  void beginRun(const Stadium& first) {
+    firstBack_.clear();
+    first.back.appendTo(firstBack_);
+    joints_.clear();
+    sides_.clear();
+  }
+
+  // Round the near half of the run's first stadium, forward along the right sides, round the far half of the last and
+  // back along the left sides.
+  Path outline(const Stadium& last) const {
     Path ring;
-    ring.reserve(size);
-    stadiums_[first].back.appendTo(ring);
-    for (std::size_t j = first + 1; j <= last; ++j) {
-      ring.insert(ring.end(), sides_.begin() + joints_[j].rightBegin, sides_.begin() + joints_[j].rightEnd);
+    if (joints_.empty()) {
+      ring.reserve(2 * firstBack_.size());
+      last.front.appendTo(ring);
+      ring.insert(ring.end(), firstBack_.begin(), firstBack_.end());
+      return ring;
     }
-    stadiums_[last].front.appendTo(ring);
-    for (std::size_t j = last; j > first; --j) {
-      ring.insert(ring.end(), sides_.begin() + joints_[j].leftBegin, sides_.begin() + joints_[j].leftEnd);
+    std::size_t size = 2 * firstBack_.size();
+    for (const Joint& joint : joints_) size += joint.rightEnd - joint.rightBegin + joint.leftEnd - joint.leftBegin;
+    ring.reserve(size);
+    ring.insert(ring.end(), firstBack_.begin(), firstBack_.end());
+    for (const Joint& joint : joints_) {
+      ring.insert(ring.end(), sides_.begin() + joint.rightBegin, sides_.begin() + joint.rightEnd);
+    }
+    last.front.appendTo(ring);
+    for (auto joint = joints_.rbegin(); joint != joints_.rend(); ++joint) {
+      ring.insert(ring.end(), sides_.begin() + joint->leftBegin, sides_.begin() + joint->leftEnd);
     }
     return ring;
   }
@@ -675,30 +682,29 @@ class Runs {
   HalfShape shape_;
   double reach_;
   std::vector<Segment32> segments_;
-  std::vector<Point32> points_;  // Of the stadiums' halves, as far as they are worked out.
-  std::vector<Stadium> stadiums_;
-  std::vector<Joint> joints_;  // Between each stadium and the one before.
-  Path sides_;                 // The joints' sides.
+  std::vector<Point32> points_;  // Of the two stadiums' halves, as far as they are worked out.
+  // The run so far: its first stadium's near half, and its joints with their sides.
+  Path firstBack_;
+  std::vector<Joint> joints_;
+  Path sides_;
 };
 
 // Whether a ring whose segments snap rounding leaves whole passes no point twice and winds counter-clockwise: then
 // it is simple, and the union of what it winds round is the ring itself.
 bool simpleAsItIs(std::span<const Segment32> segments) {
-  // The points, filed by a hash in a table at most half full. No point has the key of kFree.
-  constexpr PointKey kFree = ~PointKey{0};
+  // The segments, by a hash of their first points, in a table at most half full; 0 is a free place.
   int bits = 1;
   while ((std::size_t{1} << bits) < 2 * segments.size()) ++bits;
-  std::vector<PointKey> filed(std::size_t{1} << bits, kFree);
+  std::vector<std::uint32_t> filed(std::size_t{1} << bits, 0);
   const std::size_t mask = filed.size() - 1;
-  for (const Segment32& segment : segments) {
-    const PointKey key = keyOf(segment.start);
+  for (std::uint32_t i = 0; i < segments.size(); ++i) {
     constexpr PointKey kSpread = 0x9e3779b97f4a7c15;
-    for (std::size_t at = (key * kSpread) >> (64 - bits);; at = (at + 1) & mask) {
-      if (filed[at] == key) return false;
-      if (filed[at] == kFree) {
-        filed[at] = key;
+    for (std::size_t at = (keyOf(segments[i].start) * kSpread) >> (64 - bits);; at = (at + 1) & mask) {
+      if (filed[at] == 0) {
+        filed[at] = i + 1;
         break;
       }
+      if (segments[filed[at] - 1].start == segments[i].start) return false;
     }
   }
   Int128 twiceArea = 0;
@@ -708,6 +714,9 @@ bool simpleAsItIs(std::span<const Segment32> segments) {
 
 std::optional<std::vector<Path>> uniteAtOnce(const std::vector<Path>& rings) {
   Operands operands;
+  std::size_t points = 0;
+  for (const Path& ring : rings) points += ring.size();
+  operands.segments.reserve(points);
   for (const Path& ring : rings) operands.addPath(ring, true);
   operands.beginSecond();
   std::vector<Fragment> fragments = snapRound(operands.segments);
