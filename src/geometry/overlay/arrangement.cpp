@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace zeph::overlay {
 namespace {
@@ -48,8 +49,12 @@ void Operands::addPath(std::span<const Point32> points, bool closed) {
   if (closed && !points.empty() && points.back() != points.front()) segments.push_back({points.back(), points.front()});
 }
 
-Arrangement::Arrangement(const Operands& operands, First first) : fragments_(snapRound(operands.segments)) {
-  collectEdges(operands.firstCount, first);
+Arrangement::Arrangement(const Operands& operands, First first)
+    : Arrangement(snapRound(operands.segments), operands.firstCount, first) {}
+
+Arrangement::Arrangement(std::vector<Fragment> fragments, std::size_t firstCount, First first)
+    : fragments_(std::move(fragments)) {
+  collectEdges(firstCount, first);
   sweep();
 }
 

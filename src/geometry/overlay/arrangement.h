@@ -41,6 +41,9 @@ class Arrangement {
 
   explicit Arrangement(const Operands& operands, First first = First::Closed);
 
+  // From the operands' segments as snapRound cut them, of which the first `firstCount` are the first operand's.
+  Arrangement(std::vector<Fragment> fragments, std::size_t firstCount, First first = First::Closed);
+
   // The pieces of the operands' segments, in their order.
   std::span<const Fragment> fragments() const { return fragments_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -78,10 +79,10 @@ class Union {
   std::vector<Path> group_;
 };
 
-// Truncation moves each point of a half by less than a unit and a half. The halves and strips keep their convex shape,
-// on which the outlines of runs rely, while the shorter half axis times the square of the step between points is this
-// much; smaller ellipses have their stadiums united as they are.
-constexpr double kLeastBend = 16;
+// Truncation moves a point by less than a unit in x and in y, so the points of a half keep their order about its
+// centre while they lie more than twice the diagonal of a unit apart, as the outlines of runs need; the stadiums of
+// smaller ellipses are united as they are.
+constexpr double kLeastSpacing = 3;
 
 // A half of fewer points is a bare diameter through the vertex, with no arc on the outside of a turn for an outline to
 // go round.
@@ -189,14 +190,6 @@ struct Stadium {
     along = {offset.x / length, offset.y / length};
   }
 
-  Path ring() const {
-    Path points;
-    points.reserve(2 * front.size());
-    front.appendTo(points);
-    back.appendTo(points);
-    return points;
-  }
-
   // The corners of the strip.
   Point32 rightEnd() const { return front[0]; }
   Point32 leftEnd() const { return front[front.size() - 1]; }
@@ -254,7 +247,13 @@ class JointBuilder {
     std::size_t lastOfFirst = 0, firstOfSecond = 0;
     if (!envelope(first, second, left, sides, lastOfFirst, firstOfSecond)) {
       sides.resize(outerBegin);
-      return joint;
+      // The strip sides that lead to the first half and away from the second.
+      const Point32 lead = left ? before_.rightStart() : after_.leftEnd();
+      const Point32 trail = left ? after_.rightEnd() : before_.leftStart();
+      if (!merged(first, second, left, lead, trail, sides, lastOfFirst, firstOfSecond)) {
+        sides.resize(outerBegin);
+        return joint;
+      }
     }
     const std::size_t innerBegin = sides.size();
     (left ? joint.rightBegin : joint.leftBegin) = outerBegin;
@@ -272,10 +271,9 @@ class JointBuilder {
     const Point32 cornerAfter = left ? after_.leftStart() : after_.rightStart();
     if (inner && inStrip(1, worked(cornerBefore), truncation_) && inStrip(0, worked(cornerAfter), truncation_)) {
       sides.push_back(*inner);
-    } else if (left) {
-      sides.insert(sides.end(), {cornerAfter, vertex_, cornerBefore});
     } else {
-      sides.insert(sides.end(), {cornerBefore, vertex_, cornerAfter});
+      throughVertex(left ? inAfter : inBefore, left ? cornerAfter : cornerBefore, left ? cornerBefore : cornerAfter,
+                    left ? inBefore : inAfter, sides);
     }
     (left ? joint.leftBegin : joint.rightBegin) = innerBegin;
     (left ? joint.leftEnd : joint.rightEnd) = sides.size();
@@ -298,6 +296,27 @@ class JointBuilder {
     PointD along;
     double length;
   };
+
+  // The inside of a turn where the strips' sides do not cross: from the side the outline comes along to its corner,
+  // through the vertex, and out by the other strip's corner to its side. Where the sides are nearly in line,
+  // truncation can leave one side crossing the other strip's end instead. The outline then turns there, at the
+  // crossing rounded as the overlay would round it, and leaves out the small loop through the vertex, which winds the
+  // same way as the band round what the band holds anyway.
+  void throughVertex(const Segment32& sideIn, Point32 cornerIn, Point32 cornerOut, const Segment32& sideOut,
+                     Path& sides) const {
+    bool rounded = false;
+    const auto comingIn = roundedCrossing(sideIn, Segment32{vertex_, cornerOut}, rounded);
+    const auto goingOut = roundedCrossing(Segment32{cornerIn, vertex_}, sideOut, rounded);
+    if (comingIn && !goingOut) {
+      sides.push_back(*comingIn);
+      if (*comingIn != cornerOut) sides.push_back(cornerOut);
+    } else if (goingOut && !comingIn) {
+      sides.push_back(cornerIn);
+      if (*goingOut != cornerIn) sides.push_back(*goingOut);
+    } else {
+      sides.insert(sides.end(), {cornerIn, vertex_, cornerOut});
+    }
+  }
 
   // Segments in the same direction give the same points about the vertex, which the outline passes.
   Joint straight(Path& sides) {
@@ -362,6 +381,86 @@ class JointBuilder {
         if (firstOuter) outline.push_back(edgeA.end);
         ++a;
         if (a + 1 >= first.size()) return false;
+      }
+    }
+  }
+
+  // The outline of the two halves where `envelope` cannot tell it: an end of one half lies on or inside the other, or
+  // a point of one lies on the other, as truncation leaves points close to the chords of small ellipses. The lead side
+  // ends at the first point of `first` and the trailing side starts at the last of `second`. Both chains, the lead side
+  // with `first` and `second` with the trailing side, turn counter-clockwise about the vertex, and the outline takes
+  // the outer of the two at each angle, from a point of `second` inside the lead side to a point of `first` inside the
+  // trailing side. It has the points of the outer chain and the crossings, rounded as the overlay rounds them, and
+  // leaves out the far ends of the two sides.
+  bool merged(const Half& first, const Half& second, bool firstIsBefore, Point32 lead, Point32 trail, Path& outline,
+              std::size_t& lastOfFirst, std::size_t& firstOfSecond) const {
+    const Point32 start = first[0];
+    const Point32 end = second[second.size() - 1];
+    const auto turnFrom = [&](Point32 a, Point32 b) { return sideOf(vertex_, a, b); };
+    if (turnFrom(start, end) <= 0 || turnFrom(lead, start) <= 0 || turnFrom(end, trail) <= 0) return false;
+    lastOfFirst = 0;
+    while (lastOfFirst + 1 < first.size() && turnFrom(end, first[lastOfFirst + 1]) < 0) ++lastOfFirst;
+    firstOfSecond = second.size() - 1;
+    while (firstOfSecond > 0 && turnFrom(start, second[firstOfSecond - 1]) > 0) --firstOfSecond;
+    if (lastOfFirst + 1 >= first.size() || firstOfSecond == 0) return false;
+
+    // Near the sides' ends a half may cross them; a few steps on it lies well inside.
+    constexpr std::size_t kMostSteps = 8;
+    std::size_t fromSecond = firstOfSecond - 1;
+    while (sideOf(lead, start, second[fromSecond]) <= 0) {
+      if (fromSecond == 0 || firstOfSecond - fromSecond > kMostSteps) return false;
+      --fromSecond;
+    }
+    std::size_t toFirst = lastOfFirst + 1;
+    while (sideOf(end, trail, first[toFirst]) <= 0) {
+      if (toFirst + 1 == first.size() || toFirst - lastOfFirst > kMostSteps) return false;
+      ++toFirst;
+    }
+    if (turnFrom(lead, second[fromSecond]) <= 0 || turnFrom(first[toFirst], trail) <= 0) return false;
+
+    // Chain a: the lead side's far end, then `first` up to toFirst. Chain b: `second` from fromSecond, then the
+    // trailing side's far end.
+    const std::size_t lastA = toFirst + 1, lastB = second.size() - fromSecond;
+    const auto pointA = [&](std::size_t i) { return i == 0 ? lead : first[i - 1]; };
+    const auto pointB = [&](std::size_t j) { return j == lastB ? trail : second[fromSecond + j]; };
+    const std::size_t begin = outline.size();
+    const auto take = [&](Point32 point) {
+      if (outline.size() == begin || outline.back() != point) outline.push_back(point);
+    };
+    // Whether a point of a side lies in its half nearer `to` (or nearer `from`), so that the neighbouring joint's
+    // outline, which takes the side's other end, comes before it.
+    const auto nearer = [](Point32 from, Point32 to, Point32 point, bool nearTo) {
+      const Offset64 along = geom_Offset(from, to);
+      const Int128 at = 2 * geom_Dot(along, geom_Offset(from, point)), whole = geom_Dot(along, along);
+      return nearTo ? at >= whole : at <= whole;
+    };
+    std::size_t a = 0, b = 0;  // The current edges of each chain, which span the same angles.
+    while (true) {
+      const Segment32 edgeA{pointA(a), pointA(a + 1)};
+      const Segment32 edgeB{pointB(b), pointB(b + 1)};
+      bool rounded = false;
+      const auto crossing =
+          firstIsBefore ? roundedCrossing(edgeA, edgeB, rounded) : roundedCrossing(edgeB, edgeA, rounded);
+      if (crossing) {
+        if ((a == 0 && !nearer(lead, start, *crossing, true)) ||
+            (b + 1 == lastB && !nearer(end, trail, *crossing, false))) {
+          return false;
+        }
+        take(*crossing);
+      }
+      // The next point in the turn, which the outline takes unless it lies inside the other chain.
+      if (turnFrom(edgeA.end, edgeB.end) >= 0) {
+        const Int128 side = sideOf(edgeB.start, edgeB.end, edgeA.end);
+        if (a + 1 == lastA) return b + 1 == lastB && side > 0;
+        if (turnFrom(edgeA.end, pointA(a + 2)) <= 0) return false;
+        if (side <= 0) take(edgeA.end);
+        ++a;
+      } else {
+        if (b + 1 == lastB) return false;
+        const Int128 side = sideOf(edgeA.start, edgeA.end, edgeB.end);
+        if (turnFrom(edgeB.end, pointB(b + 2)) <= 0) return false;
+        if (side <= 0) take(edgeB.end);
+        ++b;
       }
     }
   }
@@ -455,19 +554,27 @@ class JointBuilder {
     }
     PointD last = worked(start);
     bool lastWorked = true;
+    std::size_t lastAt = from;                     // Where `last` is a point of the half, once it is.
     unsigned atLast = holders(last, truncation_);  // Some of what holds it.
     for (std::size_t k = from;; k = k < to ? k + 1 : k - 1) {
-      const bool isWorked = k == from || k == 0 || k == end;
-      const PointD next = isWorked ? worked(half[k]) : half.guess(k);
+      bool isWorked = k == from || k == 0 || k == end;
+      PointD next = isWorked ? worked(half[k]) : half.guess(k);
       // Mostly what holds one point holds the next as well.
       unsigned atNext = holders(next, isWorked ? truncation_ : -truncation_, atLast);
-      if (atNext == 0) {
-        if (!covered(last, lastWorked, next, isWorked)) return false;
-        atNext = holders(next, isWorked ? truncation_ : -truncation_);
+      if (atNext == 0 && !covered(last, lastWorked, next, isWorked)) {
+        // A guess must lie inside by what truncation may move it, which small ellipses leave little room for near
+        // the strips' sides; worked out, the points tell.
+        if (lastWorked && isWorked) return false;
+        if (!lastWorked) last = worked(half[lastAt]);
+        next = worked(half[k]);
+        lastWorked = isWorked = true;
+        if (!covered(last, true, next, true)) return false;
       }
+      if (atNext == 0) atNext = holders(next, isWorked ? truncation_ : -truncation_);
       if (k == to) return true;
       last = next;
       lastWorked = isWorked;
+      lastAt = k;
       atLast = atNext;
     }
   }
@@ -514,45 +621,59 @@ class Runs {
   // Adds each run's outline to `rings`.
   void finish(std::vector<Path>& rings) {
     if (segments_.empty()) return;
-    const std::size_t count = segments_.size(), half = shape_.turns.size();
-    points_.assign(2 * half * count, Half::kUnknown);
-    stadiums_.clear();
-    stadiums_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      stadiums_.emplace_back(segments_[i].start, segments_[i].end, ellipse_, shape_, &points_[2 * half * i]);
+    // Two stadiums at a time, the one before a joint and the one after, each with room for its halves' points.
+    const std::size_t half = shape_.turns.size();
+    points_.resize(4 * half);
+    const auto stadium = [&](std::size_t i) {
+      Point32* const points = &points_[2 * half * (i % 2)];
+      std::fill(points, points + 2 * half, Half::kUnknown);
+      return Stadium(segments_[i].start, segments_[i].end, ellipse_, shape_, points);
+    };
+    Stadium before = stadium(0);
+    beginRun(before);
+    for (std::size_t j = 1; j < segments_.size(); ++j) {
+      const Stadium after = stadium(j);
+      const Joint joint = JointBuilder(before, after, shape_, reach_).build(sides_);
+      if (joint.sound) {
+        joints_.push_back(joint);
+      } else {
+        rings.push_back(outline(before));
+        beginRun(after);
+      }
+      before = after;
     }
-    joints_.assign(count, {});
-    sides_.clear();
-    for (std::size_t j = 1; j < count; ++j) {
-      joints_[j] = JointBuilder(stadiums_[j - 1], stadiums_[j], shape_, reach_).build(sides_);
-    }
-    for (std::size_t first = 0; first < count;) {
-      std::size_t last = first;
-      while (last + 1 < count && joints_[last + 1].sound) ++last;
-      rings.push_back(outline(first, last));
-      first = last + 1;
-    }
+    rings.push_back(outline(before));
     segments_.clear();
   }
 
  private:
-  // Round the near half of the first stadium, forward along the right sides, round the far half of the last and back
-  // along the left sides.
-  Path outline(std::size_t first, std::size_t last) const {
-    if (first == last) return stadiums_[first].ring();
-    std::size_t size = 2 * shape_.turns.size();
-    for (std::size_t j = first + 1; j <= last; ++j) {
-      size += joints_[j].rightEnd - joints_[j].rightBegin + joints_[j].leftEnd - joints_[j].leftBegin;
-    }
+  void beginRun(const Stadium& first) {
+    firstBack_.clear();
+    first.back.appendTo(firstBack_);
+    joints_.clear();
+    sides_.clear();
+  }
+
+  // Round the near half of the run's first stadium, forward along the right sides, round the far half of the last and
+  // back along the left sides.
+  Path outline(const Stadium& last) const {
     Path ring;
-    ring.reserve(size);
-    stadiums_[first].back.appendTo(ring);
-    for (std::size_t j = first + 1; j <= last; ++j) {
-      ring.insert(ring.end(), sides_.begin() + joints_[j].rightBegin, sides_.begin() + joints_[j].rightEnd);
+    if (joints_.empty()) {
+      ring.reserve(2 * firstBack_.size());
+      last.front.appendTo(ring);
+      ring.insert(ring.end(), firstBack_.begin(), firstBack_.end());
+      return ring;
     }
-    stadiums_[last].front.appendTo(ring);
-    for (std::size_t j = last; j > first; --j) {
-      ring.insert(ring.end(), sides_.begin() + joints_[j].leftBegin, sides_.begin() + joints_[j].leftEnd);
+    std::size_t size = 2 * firstBack_.size();
+    for (const Joint& joint : joints_) size += joint.rightEnd - joint.rightBegin + joint.leftEnd - joint.leftBegin;
+    ring.reserve(size);
+    ring.insert(ring.end(), firstBack_.begin(), firstBack_.end());
+    for (const Joint& joint : joints_) {
+      ring.insert(ring.end(), sides_.begin() + joint.rightBegin, sides_.begin() + joint.rightEnd);
+    }
+    last.front.appendTo(ring);
+    for (auto joint = joints_.rbegin(); joint != joints_.rend(); ++joint) {
+      ring.insert(ring.end(), sides_.begin() + joint->leftBegin, sides_.begin() + joint->leftEnd);
     }
     return ring;
   }
@@ -561,17 +682,60 @@ class Runs {
   HalfShape shape_;
   double reach_;
   std::vector<Segment32> segments_;
-  std::vector<Point32> points_;  // Of the stadiums' halves, as far as they are worked out.
-  std::vector<Stadium> stadiums_;
-  std::vector<Joint> joints_;  // Between each stadium and the one before.
-  Path sides_;                 // The joints' sides.
+  std::vector<Point32> points_;  // Of the two stadiums' halves, as far as they are worked out.
+  // The run so far: its first stadium's near half, and its joints with their sides.
+  Path firstBack_;
+  std::vector<Joint> joints_;
+  Path sides_;
 };
+
+// Whether a ring whose segments snap rounding leaves whole passes no point twice and winds counter-clockwise: then
+// it is simple, and the union of what it winds round is the ring itself.
+bool simpleAsItIs(std::span<const Segment32> segments) {
+  // The segments, by a hash of their first points, in a table at most half full; 0 is a free place.
+  int bits = 1;
+  while ((std::size_t{1} << bits) < 2 * segments.size()) ++bits;
+  std::vector<std::uint32_t> filed(std::size_t{1} << bits, 0);
+  const std::size_t mask = filed.size() - 1;
+  for (std::uint32_t i = 0; i < segments.size(); ++i) {
+    constexpr PointKey kSpread = 0x9e3779b97f4a7c15;
+    for (std::size_t at = (keyOf(segments[i].start) * kSpread) >> (64 - bits);; at = (at + 1) & mask) {
+      if (filed[at] == 0) {
+        filed[at] = i + 1;
+        break;
+      }
+      if (segments[filed[at] - 1].start == segments[i].start) return false;
+    }
+  }
+  Int128 twiceArea = 0;
+  for (const Segment32& segment : segments) twiceArea += sideOf(segments.front().start, segment.start, segment.end);
+  return twiceArea > 0;
+}
 
 std::optional<std::vector<Path>> uniteAtOnce(const std::vector<Path>& rings) {
   Operands operands;
+  std::size_t points = 0;
+  for (const Path& ring : rings) points += ring.size();
+  operands.segments.reserve(points);
   for (const Path& ring : rings) operands.addPath(ring, true);
   operands.beginSecond();
-  return Arrangement(operands).rings([](Winding winding) { return winding.first > 0; });
+  std::vector<Fragment> fragments = snapRound(operands.segments);
+  // Most outlines of a run meet themselves nowhere, and are their own union: traced, such a ring starts at its least
+  // point.
+  if (rings.size() == 1 && fragments.size() == operands.segments.size() && fragments.size() >= kMinRingPoints &&
+      simpleAsItIs(operands.segments)) {
+    const auto least = std::min_element(fragments.begin(), fragments.end(), [](const Fragment& a, const Fragment& b) {
+      return keyOf(a.start) < keyOf(b.start);
+    });
+    Path ring;
+    ring.reserve(fragments.size());
+    for (auto at = least; at != fragments.end(); ++at) ring.push_back(at->start);
+    for (auto at = fragments.begin(); at != least; ++at) ring.push_back(at->start);
+    return std::vector<Path>{std::move(ring)};
+  }
+  return Arrangement(std::move(fragments), operands.firstCount).rings([](Winding winding) {
+    return winding.first > 0;
+  });
 }
 
 // On average over the rings, how many rings have bounds in the same cell of a grid as large as most of them. Where it
@@ -803,7 +967,7 @@ std::optional<std::vector<Path>> bandAround(Lines lines, const SweptEllipse& ell
   const double step = pi / halfTurn;
   const std::size_t half = static_cast<std::size_t>(halfTurn) + 1;
   if (meetsTheLimit(lines, ellipse)) return unitePlainly(lines, ellipse, false);
-  if (half < kLeastHalfPoints || std::min(ellipse.dx, ellipse.dy) * step * step < kLeastBend) {
+  if (half < kLeastHalfPoints || 2 * std::min(ellipse.dx, ellipse.dy) * std::sin(step / 2) < kLeastSpacing) {
     return unitePlainly(lines, ellipse, true);
   }
 

@@ -272,6 +272,12 @@ TEST(Buffer, LongLinesAreTheUnionOfTheirStadiums) {
       // Many steps within the ellipse: the stadiums are united a few at a time, each union rounding its own crossings.
       {river(random, 120, 1000), 30'000, 20'000, 12, 0.8},
       {wander(random, 150), 12'000, 12'000, 6, 0.8},
+      // Halves that lie close to their chords: truncation leaves the ends of one half on or inside the other, and
+      // points of each on the other's chords.
+      {river(random, 200, 10'000), 2000, 2000, 100},
+      {river(random, 200, 3000), 700, 400, 64, 0.9},
+      {river(random, 150, 2500), 600, 600, 40},
+      {{{0, 0}, {5000, 0}, {5000, 10}, {0, 20}, {5000, 30}}, 200, 200, 64},  // turning back along itself
   };
   for (const auto& [line, dx, dy, pointsPerTurn, least] : cases) {
     const auto buffer = pathsOf(buf_BufferObject(polyline({line}), dx, dy, pointsPerTurn, BufferWay::Outward).value());
@@ -292,8 +298,9 @@ TEST(Buffer, LongLinesAreTheUnionOfTheirStadiums) {
   }
 }
 
-// Small ellipses, whose halves lie close to their chords, have their stadiums united at once, less the points that
-// lie deep in a neighbouring strip: the union is the same vertex for vertex.
+// Small ellipses, whose points lie too close together to keep their order about the centre once truncated, have their
+// stadiums united at once, less the points that lie deep in a neighbouring strip: the union is the same vertex for
+// vertex.
 TEST(Buffer, SmallEllipsesAreTheUnionOfTheirStadiumsAtOnce) {
   std::mt19937 random(5);
   struct Case {
@@ -301,14 +308,43 @@ TEST(Buffer, SmallEllipsesAreTheUnionOfTheirStadiumsAtOnce) {
     int dx, dy, pointsPerTurn;
   };
   const Case cases[] = {
-      {river(random, 200, 10'000), 2000, 2000, 100},  // the halves reach deep into the next strips
-      {river(random, 200, 3000), 700, 400, 64},       // with an ellipse
-      {river(random, 150, 2500), 600, 600, 40},       // steps of a few distances
-      {{{0, 0}, {5000, 0}, {5000, 10}, {0, 20}, {5000, 30}}, 200, 200, 64},  // turning back along itself
+      {river(random, 200, 2000), 40, 40, 100},                       // the halves reach deep into the next strips
+      {river(random, 200, 300), 30, 18, 64},                         // with an ellipse
+      {river(random, 150, 50), 15, 15, 40},                          // steps of a few distances
+      {{{0, 0}, {500, 0}, {500, 1}, {0, 2}, {500, 3}}, 25, 25, 64},  // turning back along itself
   };
   for (const auto& [line, dx, dy, pointsPerTurn] : cases) {
     const auto buffer = pathsOf(buf_BufferObject(polyline({line}), dx, dy, pointsPerTurn, BufferWay::Outward).value());
     EXPECT_EQ(buffer, pathsOf(plainBufferAtOnce(line, dx, dy, pointsPerTurn)));
+  }
+}
+
+// A band whose outline meets itself nowhere is the outline as it is: the union of a simple ring, which the overlay
+// traces from its least point.
+TEST(Buffer, ABandThatMeetsItselfNowhereIsItsOwnOutline) {
+  std::mt19937 random(8);
+  const auto unite = [](const std::vector<Path>& rings) {
+    overlay::Operands operands;
+    for (const Path& ring : rings) operands.addPath(ring, true);
+    operands.beginSecond();
+    return overlay::Arrangement(operands).rings([](overlay::Winding w) { return w.first > 0; }).value();
+  };
+  for (int round = 0; round < 400; ++round) {
+    Path ring = star(random, {int(random() % 100), int(random() % 100)}, 1000 + int(random() % 5000), 3 + round % 40);
+    std::rotate(ring.begin(), ring.begin() + random() % ring.size(), ring.end());
+    Path fromLeast = ring;
+    std::rotate(fromLeast.begin(),
+                std::min_element(fromLeast.begin(), fromLeast.end(),
+                                 [](Point32 a, Point32 b) { return overlay::keyOf(a) < overlay::keyOf(b); }),
+                fromLeast.end());
+    ASSERT_EQ(unite({ring}), std::vector<Path>{fromLeast});
+  }
+  for (const auto& [line, by, pointsPerTurn] :
+       {std::tuple{river(random, 300, 10'000), 2000, 100}, std::tuple{river(random, 300, 3000), 400, 32}}) {
+    const std::span<const Point32> points = line;
+    const auto band = overlay::bandAround(std::span(&points, 1), {double(by), double(by), pointsPerTurn}).value();
+    ASSERT_EQ(band.size(), 1u);
+    EXPECT_EQ(band, unite(band));
   }
 }
 
