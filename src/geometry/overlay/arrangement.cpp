@@ -12,48 +12,52 @@
 namespace zeph::overlay {
 namespace {
 
-constexpr int kDigitBits = 11;
-constexpr std::uint64_t kDigit = (std::uint64_t{1} << kDigitBits) - 1;
-using Places = std::array<std::uint32_t, kDigit + 1>;
-
-// Counts the items by each of their digits from bit `from`.
-template <int kDigits, class Item, class BitsOf>
-void countDigits(const Item* items, std::size_t count, int from, BitsOf bitsOf, Places* places) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t bits = bitsOf(items[i]) >> from;
-    for (int digit = 0; digit < kDigits; ++digit) ++places[digit][bits >> digit * kDigitBits & kDigit];
-  }
-}
-
-// Sorts `count` items by the bits of `bitsOf` from `from` to `to`, above which they have none, in a linear pass for
-// each few bits, passing over a digit that all the items share; few items are compared instead. Gives where they are
-// sorted: `items` or `spare`.
+// Sorts `count` items by the bits of `bitsOf` from `from` to `to`, above which they have none, and gives where they are
+// sorted: in `items` or in `spare`. Two linear passes sort them by their highest bits, which mostly leaves runs of one
+// or two for the rest; few items are compared instead.
 template <class Item, class BitsOf>
-Item* radixSort(Item* items, Item* spare, std::size_t count, int from, int to, BitsOf bitsOf) {
+Item* sortByBits(Item* items, Item* spare, std::size_t count, int from, int to, BitsOf bitsOf) {
+  const auto before = [&](const Item& a, const Item& b) { return bitsOf(a) < bitsOf(b); };
   constexpr std::size_t kFewItems = 256;
   if (count < kFewItems) {
-    std::sort(items, items + count, [&](const Item& a, const Item& b) { return bitsOf(a) < bitsOf(b); });
+    std::sort(items, items + count, before);
     return items;
   }
-  constexpr int kMostDigits = 6;
-  std::array<Places, kMostDigits> places{};
-  const int digits = (to - from + kDigitBits - 1) / kDigitBits;
-  switch (digits) {
-    case 1: countDigits<1>(items, count, from, bitsOf, places.data()); break;
-    case 2: countDigits<2>(items, count, from, bitsOf, places.data()); break;
-    case 3: countDigits<3>(items, count, from, bitsOf, places.data()); break;
-    case 4: countDigits<4>(items, count, from, bitsOf, places.data()); break;
-    case 5: countDigits<5>(items, count, from, bitsOf, places.data()); break;
-    case 6: countDigits<6>(items, count, from, bitsOf, places.data()); break;
-    default: break;
+  constexpr int kDigitBits = 11;
+  constexpr std::uint64_t kDigit = (std::uint64_t{1} << kDigitBits) - 1;
+  const int top = std::max(from, to - 2 * kDigitBits);
+  std::array<std::array<std::uint32_t, kDigit + 1>, 2> places{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t bits = bitsOf(items[i]) >> top;
+    ++places[0][bits & kDigit];
+    ++places[1][bits >> kDigitBits & kDigit];
   }
-  for (int digit = 0; digit < digits; ++digit) {
-    Places& place = places[digit];
-    const int shift = from + digit * kDigitBits;
+  for (int digit = 0; digit < 2; ++digit) {
+    auto& place = places[digit];
+    const int shift = top + digit * kDigitBits;
     if (place[bitsOf(items[0]) >> shift & kDigit] == count) continue;
     std::exclusive_scan(place.begin(), place.end(), place.begin(), std::uint32_t{0});
     for (std::size_t i = 0; i < count; ++i) spare[place[bitsOf(items[i]) >> shift & kDigit]++] = items[i];
     std::swap(items, spare);
+  }
+  if (top == from) return items;
+
+  constexpr std::size_t kShortRun = 16;
+  for (std::size_t begin = 0; begin < count;) {
+    const std::uint64_t run = bitsOf(items[begin]) >> top;
+    std::size_t end = begin + 1;
+    while (end < count && bitsOf(items[end]) >> top == run) ++end;
+    if (end - begin > kShortRun) {
+      std::sort(items + begin, items + end, before);
+    } else {
+      for (std::size_t i = begin + 1; i < end; ++i) {
+        const Item item = items[i];
+        std::size_t j = i;
+        for (; j > begin && before(item, items[j - 1]); --j) items[j] = items[j - 1];
+        items[j] = item;
+      }
+    }
+    begin = end;
   }
   return items;
 }
@@ -63,8 +67,8 @@ Item* radixSort(Item* items, Item* spare, std::size_t count, int from, int to, B
 // end.
 struct Ends {
   std::unique_ptr<std::uint32_t[]> endEntry;  // By fragment.
-  std::unique_ptr<std::uint32_t[]>
-      owner;  // By entry: twice the fragment that ends there and one, else twice the one that starts.
+  // By entry: twice the fragment that ends there, and one; else twice the fragment that starts there.
+  std::unique_ptr<std::uint32_t[]> owner;
   std::unique_ptr<std::uint32_t[]> number;  // By entry.
   std::unique_ptr<std::uint32_t[]> sorted;  // The entries in the order of their numbers.
   std::size_t entries = 0;
@@ -124,8 +128,8 @@ Ends numberEnds(std::span<const Fragment> fragments) {
     auto items = std::make_unique_for_overwrite<std::uint64_t[]>(ends.entries);
     auto spare = std::make_unique_for_overwrite<std::uint64_t[]>(ends.entries);
     for (std::size_t i = 0; i < ends.entries; ++i) items[i] = key(points[i]) << entryBits | i;
-    const std::uint64_t* sorted = radixSort(items.get(), spare.get(), ends.entries, entryBits, entryBits + bits,
-                                            [](std::uint64_t item) { return item; });
+    const std::uint64_t* sorted = sortByBits(items.get(), spare.get(), ends.entries, entryBits, entryBits + bits,
+                                             [](std::uint64_t item) { return item; });
     const std::uint64_t entryMask = (std::uint64_t{1} << entryBits) - 1;
     numberSorted(
         sorted, [entryBits](std::uint64_t item) { return item >> entryBits; },
@@ -139,7 +143,7 @@ Ends numberEnds(std::span<const Fragment> fragments) {
     auto spare = std::make_unique_for_overwrite<Keyed[]>(ends.entries);
     for (std::size_t i = 0; i < ends.entries; ++i) items[i] = {key(points[i]), static_cast<std::uint32_t>(i)};
     const auto keyOf = [](const Keyed& item) { return item.key; };
-    const Keyed* sorted = radixSort(items.get(), spare.get(), ends.entries, 0, bits, keyOf);
+    const Keyed* sorted = sortByBits(items.get(), spare.get(), ends.entries, 0, bits, keyOf);
     numberSorted(
         sorted, keyOf, [](const Keyed& item) { return item.entry; }, ends);
   }
@@ -224,7 +228,12 @@ void Arrangement::orderFan(std::vector<Edge>& edges, std::vector<Index>& highs, 
   const auto below = [&](Index a, Index b) { return sideOf(edges[a].low, edges[a].high, edges[b].high) > 0; };
   const auto end = static_cast<Index>(edges.size());
   constexpr Index kFewEdges = 16;
-  if (end - begin <= kFewEdges) {
+  if (end - begin == 2) {  // Most often.
+    if (below(begin + 1, begin)) {
+      std::swap(edges[begin], edges[begin + 1]);
+      std::swap(highs[begin], highs[begin + 1]);
+    }
+  } else if (end - begin <= kFewEdges) {
     for (Index i = begin + 1; i < end; ++i) {
       for (Index j = i; j > begin && below(j, j - 1); --j) {
         std::swap(edges[j], edges[j - 1]);
@@ -248,8 +257,10 @@ void Arrangement::orderFan(std::vector<Edge>& edges, std::vector<Index>& highs, 
       highs[kept] = highs[i];
     }
   }
-  edges.resize(kept + 1);
-  highs.resize(kept + 1);
+  if (kept + 1 < end) {
+    edges.resize(kept + 1);
+    highs.resize(kept + 1);
+  }
 }
 
 // Visits the vertices in the order of PointKey, keeping the edges that span the current one from the bottom up. The
@@ -325,10 +336,9 @@ class Arrangement::Tracer {
  public:
   Tracer(const Arrangement& arrangement, FaceRule rule) : edges_(arrangement.edges_), steps_(edges_.size()) {
     Step* const steps = steps_.data();
-    Rule follows(rule);
     for (std::size_t i = 0; i < edges_.size(); ++i) {
-      const bool above = follows(edges_[i].below + edges_[i].change);
-      if (above != follows(edges_[i].below)) steps[i].way = above ? Way::Up : Way::Down;
+      const bool above = rule(edges_[i].below + edges_[i].change);
+      if (above != rule(edges_[i].below)) steps[i].way = above ? Way::Up : Way::Down;
     }
     const Vertex* const vertices = arrangement.vertices_.data();
     const Index* const arrivals = arrangement.arrivals_.data();
@@ -337,6 +347,12 @@ class Arrangement::Tracer {
       const Vertex end = vertices[v + 1];
       const std::size_t spokes = end.firstEdge - here.firstEdge + end.firstArrival - here.firstArrival;
       if (around_.size() < spokes) around_.resize(spokes);
+      if (spokes == 2) {  // Most often: the boundary passes, or does not.
+        linkPair(here.firstEdge < end.firstEdge ? here.firstEdge : arrivals[end.firstArrival - 1],
+                 here.firstEdge + 1 < end.firstEdge ? here.firstEdge + 1 : arrivals[here.firstArrival],
+                 here.firstEdge < end.firstEdge, here.firstEdge + 1 < end.firstEdge);
+        continue;
+      }
       Spoke* const around = around_.data();
       std::size_t count = 0;
       for (Index i = here.firstEdge; i < end.firstEdge; ++i) {
@@ -371,33 +387,18 @@ class Arrangement::Tracer {
     bool leaves;
   };
 
-  // A rule remembered for the windings last asked, which most often come again.
-  class Rule {
-   public:
-    explicit Rule(FaceRule rule) : rule_(rule) {}
-
-    bool operator()(Winding winding) {
-      for (const Answer& answer : answers_) {
-        if (answer.known && answer.winding.first == winding.first && answer.winding.second == winding.second) {
-          return answer.follows;
-        }
-      }
-      const bool follows = rule_(winding);
-      answers_[next_] = {winding, follows, true};
-      next_ = (next_ + 1) % answers_.size();
-      return follows;
+  // Two edges in counter-clockwise order at a vertex that has no others, each leaving it or arriving there.
+  void linkPair(Index first, Index second, bool firstLeaves, bool secondLeaves) {
+    Step& a = steps_[first];
+    Step& b = steps_[second];
+    if (a.way == Way::None || b.way == Way::None) {
+      if (a.way != Way::None && (a.way == Way::Up) != firstLeaves) a.next = first;
+      if (b.way != Way::None && (b.way == Way::Up) != secondLeaves) b.next = second;
+      return;
     }
-
-   private:
-    struct Answer {
-      Winding winding;
-      bool follows = false;
-      bool known = false;
-    };
-    FaceRule rule_;
-    std::array<Answer, 2> answers_{};
-    std::size_t next_ = 0;
-  };
+    if ((a.way == Way::Up) != firstLeaves) a.next = second;
+    if ((b.way == Way::Up) != secondLeaves) b.next = first;
+  }
 
   // `around` runs counter-clockwise, with arriving and leaving edges in turn. The result lies between an arriving edge
   // and the leaving one before it.
