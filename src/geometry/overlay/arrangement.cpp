@@ -66,7 +66,6 @@ Item* sortByBits(Item* items, Item* spare, std::size_t count, int from, int to, 
 // starts where the one before ends, and that point is one entry: the start of each fragment is the entry before its
 // end.
 struct Ends {
-  std::unique_ptr<std::uint32_t[]> endEntry;  // By fragment.
   // By entry: twice the fragment that ends there, and one; else twice the fragment that starts there.
   std::unique_ptr<std::uint32_t[]> owner;
   std::unique_ptr<std::uint32_t[]> number;  // By entry.
@@ -94,7 +93,6 @@ Ends numberEnds(std::span<const Fragment> fragments) {
   if (fragments.empty()) return ends;
   const std::size_t most = 2 * fragments.size();
   const auto points = std::make_unique_for_overwrite<Point32[]>(most);
-  ends.endEntry = std::make_unique_for_overwrite<std::uint32_t[]>(fragments.size());
   ends.owner = std::make_unique_for_overwrite<std::uint32_t[]>(most);
   std::uint32_t entry = 0;
   for (std::uint32_t i = 0; i < fragments.size(); ++i) {
@@ -102,7 +100,6 @@ Ends numberEnds(std::span<const Fragment> fragments) {
       ends.owner[entry] = 2 * i;
       points[entry++] = fragments[i].start;
     }
-    ends.endEntry[i] = entry;
     ends.owner[entry] = 2 * i + 1;
     points[entry++] = fragments[i].end;
   }
@@ -173,7 +170,7 @@ Arrangement::Arrangement(const Operands& operands, First first) : fragments_(sna
 Arrangement::Meetings Arrangement::collectEdges(std::size_t firstCount, First first) {
   const Ends ends = numberEnds(fragments_);
   const std::uint32_t* number = ends.number.get();
-  const std::uint32_t* endEntry = ends.endEntry.get();
+  const std::uint32_t* owners = ends.owner.get();
   const Fragment* fragments = fragments_.data();
   const auto fragmentCount = static_cast<std::uint32_t>(fragments_.size());
   Meetings meetings;
@@ -197,10 +194,10 @@ Arrangement::Meetings Arrangement::collectEdges(std::size_t firstCount, First fi
       meetings.firstEdge[vertex] = static_cast<Index>(edges.size());
     }
     // The fragment that ends at the entry, then the one that starts there after it; or one that starts there alone.
-    std::uint32_t i = ends.owner[entry] / 2;
-    bool atStart = ends.owner[entry] % 2 == 0;
+    std::uint32_t i = owners[entry] / 2;
+    bool atStart = owners[entry] % 2 == 0;
     for (;;) {
-      const std::uint32_t other = number[atStart ? endEntry[i] : endEntry[i] - 1];
+      const std::uint32_t other = number[atStart ? entry + 1 : entry - 1];
       if (atStart ? other > here : other >= here) {
         const Fragment& fragment = fragments[i];
         const std::int32_t turn = atStart ? 1 : -1;
@@ -210,7 +207,7 @@ Arrangement::Meetings Arrangement::collectEdges(std::size_t firstCount, First fi
         edges.push_back({atStart ? fragment.start : fragment.end, atStart ? fragment.end : fragment.start, change});
         highs.push_back(other);
       }
-      if (atStart || i + 1 == fragmentCount || endEntry[i + 1] != entry + 1) break;
+      if (atStart || entry + 1 == ends.entries || owners[entry + 1] != owners[entry] + 2) break;
       ++i;
       atStart = true;
     }
@@ -229,11 +226,17 @@ void Arrangement::orderFan(std::vector<Edge>& edges, std::vector<Index>& highs, 
   const auto end = static_cast<Index>(edges.size());
   constexpr Index kFewEdges = 16;
   if (end - begin == 2) {  // Most often.
-    if (below(begin + 1, begin)) {
+    if (highs[begin] == highs[begin + 1]) {
+      edges[begin].change = edges[begin].change + edges[begin + 1].change;
+      edges.pop_back();
+      highs.pop_back();
+    } else if (below(begin + 1, begin)) {
       std::swap(edges[begin], edges[begin + 1]);
       std::swap(highs[begin], highs[begin + 1]);
     }
-  } else if (end - begin <= kFewEdges) {
+    return;
+  }
+  if (end - begin <= kFewEdges) {
     for (Index i = begin + 1; i < end; ++i) {
       for (Index j = i; j > begin && below(j, j - 1); --j) {
         std::swap(edges[j], edges[j - 1]);
@@ -250,7 +253,7 @@ void Arrangement::orderFan(std::vector<Edge>& edges, std::vector<Index>& highs, 
 
   Index kept = begin;
   for (Index i = begin + 1; i < end; ++i) {
-    if (edges[i].high == edges[kept].high) {
+    if (highs[i] == highs[kept]) {
       edges[kept].change = edges[kept].change + edges[i].change;
     } else {
       edges[++kept] = edges[i];
@@ -291,6 +294,17 @@ void Arrangement::sweep(const Meetings& meetings) {
     std::size_t slot = 0;
     if (arrival != kNone && placed[arrival] < size && bottom[placed[arrival]] == arrival) {
       slot = placed[arrival];
+      const bool aloneBelow = slot == 0 || edges[bottom[slot - 1]].high != vertex;
+      if (aloneBelow && leaving == 1 && (slot + 1 == size || edges[bottom[slot + 1]].high != vertex)) {
+        // The boundary passes: one edge arrives and one leaves in its place.
+        edges[firstLeaving].below =
+            slot == 0 ? Winding{} : edges[bottom[slot - 1]].below + edges[bottom[slot - 1]].change;
+        arrivals[arrived++] = arrival;
+        bottom[slot] = firstLeaving;
+        placed[firstLeaving] = static_cast<Index>(slot);
+        anArrival[highs[firstLeaving]] = firstLeaving;
+        continue;
+      }
       while (slot > 0 && edges[bottom[slot - 1]].high == vertex) --slot;
     } else {
       const auto passesBelow = [&](Index i) { return sideOf(edges[i].low, edges[i].high, vertex) > 0; };
