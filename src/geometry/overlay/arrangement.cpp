@@ -23,21 +23,25 @@ Item* sortByBits(Item* items, Item* spare, std::size_t count, int from, int to, 
     std::sort(items, items + count, before);
     return items;
   }
-  constexpr int kDigitBits = 11;
-  constexpr std::uint64_t kDigit = (std::uint64_t{1} << kDigitBits) - 1;
-  const int top = std::max(from, to - 2 * kDigitBits);
-  std::array<std::array<std::uint32_t, kDigit + 1>, 2> places{};
+  // About as many places to a digit as there are items, so that few items pay for few places.
+  constexpr int kMostDigitBits = 11;
+  const int digitBits = std::min(kMostDigitBits, static_cast<int>(std::bit_width(count)));
+  const std::uint64_t mask = (std::uint64_t{1} << digitBits) - 1;
+  const int top = std::max(from, to - 2 * digitBits);
+  std::array<std::array<std::uint32_t, std::size_t{1} << kMostDigitBits>, 2> places;
+  for (auto& place : places) std::fill_n(place.begin(), mask + 1, 0);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t bits = bitsOf(items[i]) >> top;
-    ++places[0][bits & kDigit];
-    ++places[1][bits >> kDigitBits & kDigit];
+    ++places[0][bits & mask];
+    ++places[1][bits >> digitBits & mask];
   }
   for (int digit = 0; digit < 2; ++digit) {
     auto& place = places[digit];
-    const int shift = top + digit * kDigitBits;
-    if (place[bitsOf(items[0]) >> shift & kDigit] == count) continue;
-    std::exclusive_scan(place.begin(), place.end(), place.begin(), std::uint32_t{0});
-    for (std::size_t i = 0; i < count; ++i) spare[place[bitsOf(items[i]) >> shift & kDigit]++] = items[i];
+    const int shift = top + digit * digitBits;
+    if (place[bitsOf(items[0]) >> shift & mask] == count) continue;
+    std::exclusive_scan(place.begin(), place.begin() + static_cast<std::ptrdiff_t>(mask + 1), place.begin(),
+                        std::uint32_t{0});
+    for (std::size_t i = 0; i < count; ++i) spare[place[bitsOf(items[i]) >> shift & mask]++] = items[i];
     std::swap(items, spare);
   }
   if (top == from) return items;
