@@ -76,6 +76,8 @@ struct Ends {
   std::unique_ptr<std::uint32_t[]> sorted;  // The entries in the order of their numbers.
   std::size_t entries = 0;
   std::uint32_t count = 0;  // Of numbers.
+
+  static constexpr std::uint32_t kNoOwner = std::numeric_limits<std::uint32_t>::max();  // After the last entry.
 };
 
 // Numbers the sorted entries.
@@ -97,7 +99,7 @@ Ends numberEnds(std::span<const Fragment> fragments) {
   if (fragments.empty()) return ends;
   const std::size_t most = 2 * fragments.size();
   const auto points = std::make_unique_for_overwrite<Point32[]>(most);
-  ends.owner = std::make_unique_for_overwrite<std::uint32_t[]>(most);
+  ends.owner = std::make_unique_for_overwrite<std::uint32_t[]>(most + 1);
   std::uint32_t entry = 0;
   for (std::uint32_t i = 0; i < fragments.size(); ++i) {
     if (i == 0 || fragments[i].start != fragments[i - 1].end) {
@@ -108,6 +110,7 @@ Ends numberEnds(std::span<const Fragment> fragments) {
     points[entry++] = fragments[i].end;
   }
   ends.entries = entry;
+  ends.owner[entry] = Ends::kNoOwner;
 
   // A point's key counts from the corner of their bounds, in as few bits as the bounds need.
   std::int32_t left = points[0].x, right = left, bottom = points[0].y, top = bottom;
@@ -187,19 +190,20 @@ Arrangement::Meetings Arrangement::collectEdges(std::size_t firstCount, First fi
   // Each end of each fragment is met once, in the order of their points, and the lower end (the end, if both are one
   // point) makes it an edge.
   Index vertex = kNone;
+  Index fan = 0;  // The first edge of the vertex.
   for (std::size_t k = 0; k < ends.entries; ++k) {
     const std::uint32_t entry = ends.sorted[k];
     const std::uint32_t here = number[entry];
     if (here != vertex) {
-      if (vertex != kNone && edges.size() - meetings.firstEdge[vertex] > 1) {
-        orderFan(edges, highs, meetings.firstEdge[vertex]);
-      }
+      if (edges.size() - fan > 1) orderFan(edges, highs, fan);
       vertex = here;
-      meetings.firstEdge[vertex] = static_cast<Index>(edges.size());
+      fan = static_cast<Index>(edges.size());
+      meetings.firstEdge[vertex] = fan;
     }
     // The fragment that ends at the entry, then the one that starts there after it; or one that starts there alone.
-    std::uint32_t i = owners[entry] / 2;
-    bool atStart = owners[entry] % 2 == 0;
+    const std::uint32_t owner = owners[entry];
+    std::uint32_t i = owner / 2;
+    bool atStart = owner % 2 == 0;
     for (;;) {
       const std::uint32_t other = number[atStart ? entry + 1 : entry - 1];
       if (atStart ? other > here : other >= here) {
@@ -211,14 +215,12 @@ Arrangement::Meetings Arrangement::collectEdges(std::size_t firstCount, First fi
         edges.push_back({atStart ? fragment.start : fragment.end, atStart ? fragment.end : fragment.start, change});
         highs.push_back(other);
       }
-      if (atStart || entry + 1 == ends.entries || owners[entry + 1] != owners[entry] + 2) break;
+      if (atStart || owners[entry + 1] != owner + 2) break;
       ++i;
       atStart = true;
     }
   }
-  if (vertex != kNone && edges.size() - meetings.firstEdge[vertex] > 1) {
-    orderFan(edges, highs, meetings.firstEdge[vertex]);
-  }
+  if (edges.size() - fan > 1) orderFan(edges, highs, fan);
   meetings.firstEdge.back() = static_cast<Index>(edges.size());
   edges_ = std::move(edges);
   return meetings;
@@ -364,13 +366,13 @@ class Arrangement::Tracer {
       const Vertex here = vertices[v];
       const Vertex end = vertices[v + 1];
       const std::size_t spokes = end.firstEdge - here.firstEdge + end.firstArrival - here.firstArrival;
-      if (around_.size() < spokes) around_.resize(spokes);
       if (spokes == 2) {  // Most often: the boundary passes, or does not.
         linkPair(here.firstEdge < end.firstEdge ? here.firstEdge : arrivals[end.firstArrival - 1],
                  here.firstEdge + 1 < end.firstEdge ? here.firstEdge + 1 : arrivals[here.firstArrival],
                  here.firstEdge < end.firstEdge, here.firstEdge + 1 < end.firstEdge);
         continue;
       }
+      if (around_.size() < spokes) around_.resize(spokes);
       Spoke* const around = around_.data();
       std::size_t count = 0;
       for (Index i = here.firstEdge; i < end.firstEdge; ++i) {
