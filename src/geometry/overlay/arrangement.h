@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -71,10 +72,14 @@ class Arrangement {
     Index firstArrival;
   };
 
+  struct Meetings;
   class Tracer;
 
-  void collectEdges(std::size_t firstCount, First first);
-  void sweep();
+  static constexpr Index kNone = std::numeric_limits<Index>::max();
+
+  Meetings collectEdges(std::size_t firstCount, First first);
+  static void orderFan(std::vector<Edge>& edges, std::vector<Index>& highs, Index begin);
+  void sweep(const Meetings& meetings);
 
   std::vector<Fragment> fragments_;
   std::vector<Edge> edges_;

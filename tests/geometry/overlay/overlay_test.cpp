@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "frame/errors.h"
 #include "geometry/overlay/objects.h"
 #include "messages/geometry.h"
@@ -58,6 +61,40 @@ TEST(Overlay, LatticePolygonsGiveValidResultsThatAddUp) {
     ASSERT_EQ(planarArea(both), planarArea(onlyA) + planarArea(onlyB) + planarArea(common));
     for (const MapObject& result : {onlyA, onlyB, both, common}) ASSERT_TRUE(GeosShape(result).isValid());
     ASSERT_NO_FATAL_FAILURE(expectAgreesWithGeos(onlyA, both));
+  }
+}
+
+// Enough points to be sorted in passes: points that span the coordinates, points that crowd a few columns, and many
+// edges that meet at one point.
+TEST(Overlay, ManyPointsAgreeWithGeosWhereverTheyLie) {
+  std::mt19937 random(4);
+  const auto column = [](std::int32_t x, std::int32_t y) {
+    Path ring;
+    for (int i = 0; i <= 400; ++i) ring.push_back({x, y + i * 100'000});
+    for (int i = 400; i >= 0; --i) ring.push_back({x + 1'000'000, y + i * 100'000});
+    return ring;
+  };
+  std::vector<Path> blades;
+  for (int i = 0; i < 40; ++i) {
+    const auto at = [](double degrees) {
+      const double angle = degrees * std::numbers::pi / 180;
+      return Point32{static_cast<std::int32_t>(1e6 * std::cos(angle)),
+                     static_cast<std::int32_t>(1e6 * std::sin(angle))};
+    };
+    blades.push_back({{0, 0}, at(-80 + 4 * i), at(-77 + 4 * i)});
+  }
+  const struct {
+    const char* name;
+    MapObject a, b;
+  } cases[] = {
+      {"spread", region({star(random, {0, 0}, 1'000'000'000, 400)}),
+       region({star(random, {200'000'000, 100'000'000}, 900'000'000, 400)})},
+      {"columns", region({column(0, 0)}), region({column(500'000, 50'000)})},
+      {"fan", region(blades), region({box(-500'000, -300'000, 700'000, 300'000)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(expectAgreesWithGeos(c.a, c.b));
   }
 }
 
