@@ -137,7 +137,7 @@ class CutFinder {
   static constexpr std::uint32_t kManyPartners = 64;
 
   std::span<const Segment32> segments_;
-  SegmentTree tree_;
+  ChainTree tree_;
   std::vector<Crossing> crossings_;
   // The pairs of segments whose boxes meet, less those that follow each other, while there are few enough; then filed
   // by segment, each segment's partners starting at its place in `firstPartner_`.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -11,6 +12,7 @@
 namespace zeph::test {
 namespace {
 
+using overlay::ChainTree;
 using overlay::Fragment;
 using overlay::SegmentTree;
 
@@ -53,6 +55,81 @@ TEST(SegmentTree, FindsEachPairOfMeetingBoxesOnce) {
     EXPECT_EQ(visits, expected.size());
 
     for (const Point32 point : {Point32{30, 30}, segments[0].end, Point32{-1, 61}}) {
+      std::set<std::uint32_t> holding, held;
+      for (std::uint32_t i = 0; i < count; ++i) {
+        if (rect_PointIn32(point, rect_FromPoints32(segments[i].start, segments[i].end))) holding.insert(i);
+      }
+      tree.forEachAt(point, [&](std::uint32_t i) { EXPECT_TRUE(held.insert(i).second); });
+      EXPECT_EQ(held, holding);
+    }
+  }
+}
+
+// Paths of many short steps that turn slowly, each laid again a little off and backwards, and straight stretches of
+// unit steps along one line, laid again overlapping and the other way: long chains that meet many others.
+std::vector<Segment32> windings(std::mt19937& random, int paths, int steps) {
+  std::vector<Segment32> segments;
+  const auto lay = [&](const std::vector<Point32>& points) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      if (points[i] != points[i - 1]) segments.push_back({points[i - 1], points[i]});
+    }
+  };
+  for (int k = 0; k < paths; ++k) {
+    std::vector<Point32> path{{int(random() % 200), int(random() % 200)}};
+    double heading = double(random() % 628) / 100;
+    for (int i = 0; i < steps; ++i) {
+      heading += (double(random() % 1001) - 500) / 2000;
+      const double length = 1 + double(random() % 9);
+      path.push_back({path.back().x + int(std::lround(length * std::cos(heading))),
+                      path.back().y + int(std::lround(length * std::sin(heading)))});
+    }
+    lay(path);
+    std::vector<Point32> again(path.rbegin(), path.rend());
+    for (Point32& point : again) point = {point.x + int(random() % 3) - 1, point.y + 2};
+    lay(again);
+  }
+  for (const bool upright : {true, false}) {
+    std::vector<Point32> line, back;
+    for (int i = 0; i <= 60; ++i) line.push_back(upright ? Point32{40, i} : Point32{i, 40});
+    for (int i = 80; i >= 20; --i) back.push_back(upright ? Point32{40, i} : Point32{i, 40});
+    lay(line);
+    lay(back);
+  }
+  return segments;
+}
+
+// Chains leave out only neighbours along them, and find each other pair once, on few long chains and on many short.
+TEST(ChainTree, FindsEachPairOfMeetingBoxesButNeighboursOnce) {
+  std::mt19937 random(7);
+  const std::vector<std::vector<Segment32>> cases{crowd(random, 900), windings(random, 1, 30), windings(random, 6, 300)};
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    const std::vector<Segment32>& segments = cases[c];
+    const auto count = static_cast<std::uint32_t>(segments.size());
+    std::set<std::pair<std::uint32_t, std::uint32_t>> meeting, found;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      for (std::uint32_t j = i + 1; j < count; ++j) {
+        if (boxesMeet(segments[i], segments[j])) meeting.insert({i, j});
+      }
+    }
+    const ChainTree tree(segments);
+    tree.forEachPair([&](std::uint32_t i, std::uint32_t j) {
+      EXPECT_TRUE(found.insert({std::min(i, j), std::max(i, j)}).second) << i << " " << j;
+    });
+    std::size_t leftOut = 0;
+    for (const auto& [i, j] : meeting) {
+      if (found.count({i, j})) continue;
+      ++leftOut;
+      EXPECT_TRUE(j == i + 1 && segments[i].end == segments[j].start) << i << " " << j;
+    }
+    for (const auto& pair : found) EXPECT_TRUE(meeting.count(pair));
+    if (c > 0) {
+      EXPECT_GT(leftOut, count / 2);
+    }
+
+    std::vector<Point32> points{{40, 30}, {30, 40}, {40, 70}, {-5, -5}};
+    for (std::uint32_t i = 0; i < count; i += 7) points.push_back(segments[i].end);
+    for (const Point32 point : points) {
       std::set<std::uint32_t> holding, held;
       for (std::uint32_t i = 0; i < count; ++i) {
         if (rect_PointIn32(point, rect_FromPoints32(segments[i].start, segments[i].end))) holding.insert(i);
