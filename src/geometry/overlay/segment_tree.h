@@ -60,7 +60,8 @@ class SegmentTree {
 
   static std::int64_t extent(const Rect32& box) { return std::int64_t{box.x2} - box.x1 + box.y2 - box.y1; }
 
-  void placeByLeft(std::span<const Rect32> boxes);
+  void placeByLeft();
+  void buildOverBoxes();
   void build(std::span<Node> leaves);
 
   template <class Visit>
@@ -128,8 +129,9 @@ class SegmentTree {
 
 // The segments cut into monotone chains: runs of segments, each starting where the one before ends, along which neither
 // x nor y ever turns back. Within a chain the boxes of segments that are not neighbours are apart, and those of
-// neighbours meet only at the point they share; so only chains whose boxes meet need their segments compared, and of
-// those only the ones that reach the boxes' common part. A long outline of few turns has few, long chains.
+// neighbours meet only at the point they share; and the box of a part of a chain is that of its two ends. So only
+// chains whose boxes meet have their segments compared, halving the parts whose boxes still meet. A long outline of few
+// turns has few, long chains.
 class ChainTree {
  public:
   explicit ChainTree(std::span<const Segment32> segments);
@@ -145,112 +147,95 @@ class ChainTree {
     tree_.forEachPair([&](Index a, Index b) { pairsAcross(a, b, visit); });
   }
 
-  // Calls visit(i) for each segment whose box holds `point`.
+  // Calls visit(i) once for each segment whose box holds `point`.
   template <class Visit>
   void forEachAt(Point32 point, Visit&& visit) const {
     if (bySegment_) {
       tree_.forEachAt(point, visit);
       return;
     }
-    const Rect32 box{point.x, point.y, point.x, point.y};
-    tree_.forEachAt(point, [&](Index chain) {
-      const auto [first, end] = reaching(chains_[chain], chains_[chain].first, chains_[chain + 1].first, box);
-      for (Index i = first; i < end; ++i) visit(i);
-    });
+    tree_.forEachAt(point, [&](Index chain) { partsAt(chainPart(chain), point, visit); });
   }
 
  private:
   using Index = std::uint32_t;
 
-  // Chains with no more segments than this are compared segment by segment.
-  static constexpr Index kShortChain = 8;
-  // Below so many segments to a chain, the chains are not used.
+  // Parts of chains with no more segments than this are compared segment by segment.
+  static constexpr Index kShortPart = 8;
+  // Up to so many segments, or below so many to a chain, the chains are not used.
+  static constexpr std::size_t kFewSegments = 256;
   static constexpr std::size_t kLeastSegmentsPerChain = 4;
 
-  // Followed by one that holds only where the last chain ends.
-  struct Chain {
+  // Some segments of a chain that follow one another: their box is that of the first one's start and the last one's
+  // end.
+  struct Part {
+    Index first, end;
     Rect32 box;
-    Index first;  // Its first segment.
-    bool fallsInX, fallsInY;
   };
 
   static bool meet(const Rect32& a, const Rect32& b) {
     return (a.x1 <= b.x2) & (b.x1 <= a.x2) & (a.y1 <= b.y2) & (b.y1 <= a.y2);
   }
 
+  static std::vector<Index> chainsOf(std::span<const Segment32> segments);
+  std::vector<Rect32> chainBoxes() const;
 
-  static std::vector<Chain> chainsOf(std::span<const Segment32> segments);
-  static std::vector<Rect32> boxesOf(std::span<const Chain> chains);
-
-  // The segments from `begin` to `end` of a chain whose boxes meet `box`. Those that reach it along x follow one
-  // another, and so do those that reach it along y.
-  struct Reach {
-    Index first, end;
-  };
-  Reach reaching(const Chain& chain, Index begin, Index end, const Rect32& box) const;
+  Part partOf(Index first, Index end) const {
+    return {first, end, rect_FromPoints32(segments_[first].start, segments_[end - 1].end)};
+  }
+  Part chainPart(Index chain) const { return partOf(firsts_[chain], firsts_[chain + 1]); }
 
   template <class Visit>
   void pairsAcross(Index a, Index b, Visit& visit) const {
     const auto pair = [&](Index i, Index j) { visit(std::min(i, j), std::max(i, j)); };
-    const Chain& one = chains_[a];
-    const Chain& other = chains_[b];
-    Reach ones{one.first, chains_[a + 1].first}, others{other.first, chains_[b + 1].first};
-    if (ones.end - ones.first <= kShortChain && others.end - others.first <= kShortChain) {
-      for (Index i = ones.first; i < ones.end; ++i) {
-        const Rect32& box = boxes_[i];
+    pairsOfParts(chainPart(a), chainPart(b), pair);
+  }
+
+  // Halves the longer of two parts whose boxes meet until both are short.
+  template <class Pair>
+  void pairsOfParts(const Part& one, const Part& other, Pair& pair) const {
+    if (one.end - one.first <= kShortPart && other.end - other.first <= kShortPart) {
+      for (Index i = one.first; i < one.end; ++i) {
+        const Rect32 box = partOf(i, i + 1).box;
         if (!meet(box, other.box)) continue;
-        for (Index j = others.first; j < others.end; ++j) {
-          if (meet(box, boxes_[j])) pair(i, j);
+        for (Index j = other.first; j < other.end; ++j) {
+          if (meet(box, partOf(j, j + 1).box)) pair(i, j);
         }
       }
       return;
     }
-    const Rect32 common = rect_Intersect32(one.box, other.box);
-    ones = reaching(one, ones.first, ones.end, common);
-    others = reaching(other, others.first, others.end, common);
-    if (ones.first == ones.end || others.first == others.end) return;
-    const bool alongY = std::int64_t{common.y2} - common.y1 > std::int64_t{common.x2} - common.x1;
-    merge(one, ones, other, others, alongY, pair);
-  }
-
-  // Pairs the segments of two parts of chains in the order of their boxes along x (or y), in which a segment's box
-  // starts and ends no earlier than the one before. Where both parts have many segments on one line across that axis,
-  // which makes the scans long, the rest of the first part is looked up in the second instead.
-  template <class Pair>
-  void merge(const Chain& one, Reach ones, const Chain& other, Reach others, bool alongY, Pair& pair) const {
-    const auto low = alongY ? &Rect32::y1 : &Rect32::x1;
-    const auto high = alongY ? &Rect32::y2 : &Rect32::x2;
-    const bool oneFalls = alongY ? one.fallsInY : one.fallsInX;
-    const bool otherFalls = alongY ? other.fallsInY : other.fallsInX;
-    const auto at = [](Reach part, bool falls, Index k) { return falls ? part.end - 1 - k : part.first + k; };
-    const Index oneCount = ones.end - ones.first, otherCount = others.end - others.first;
-    const std::size_t mostScanned = 4 * (std::size_t{oneCount} + otherCount);
-    std::size_t scanned = 0;
-    Index from = 0;  // The first of the other part's segments whose box does not end before the current one starts.
-    for (Index k = 0; k < oneCount; ++k) {
-      const Index i = at(ones, oneFalls, k);
-      const Rect32& box = boxes_[i];
-      if (scanned > mostScanned) {
-        const Reach met = reaching(other, others.first, others.end, box);
-        for (Index j = met.first; j < met.end; ++j) pair(i, j);
-        continue;
-      }
-      while (from < otherCount && boxes_[at(others, otherFalls, from)].*high < box.*low) ++from;
-      for (Index m = from; m < otherCount; ++m) {
-        const Index j = at(others, otherFalls, m);
-        const Rect32& near = boxes_[j];
-        if (near.*low > box.*high) break;
-        ++scanned;
-        if (meet(box, near)) pair(i, j);
+    const bool splitsOne = one.end - one.first >= other.end - other.first;
+    const Part& split = splitsOne ? one : other;
+    const Part& whole = splitsOne ? other : one;
+    const Index middle = split.first + (split.end - split.first) / 2;
+    for (const Part& half : {partOf(split.first, middle), partOf(middle, split.end)}) {
+      if (!meet(half.box, whole.box)) continue;
+      if (splitsOne) {
+        pairsOfParts(half, whole, pair);
+      } else {
+        pairsOfParts(whole, half, pair);
       }
     }
   }
 
+  template <class Visit>
+  void partsAt(const Part& part, Point32 point, Visit& visit) const {
+    if (!rect_PointIn32(point, part.box)) return;
+    if (part.end - part.first <= kShortPart) {
+      for (Index i = part.first; i < part.end; ++i) {
+        if (rect_PointIn32(point, partOf(i, i + 1).box)) visit(i);
+      }
+      return;
+    }
+    const Index middle = part.first + (part.end - part.first) / 2;
+    partsAt(partOf(part.first, middle), point, visit);
+    partsAt(partOf(middle, part.end), point, visit);
+  }
+
   std::span<const Segment32> segments_;
-  std::vector<Rect32> boxes_;  // The segments'.
-  std::vector<Chain> chains_;
-  // Chains of a few segments each, as of an outline that turns at nearly every point, save too little for the work of
-  // pairing two of them; then the tree holds the segments themselves.
+  std::vector<Index> firsts_;  // The first segment of each chain, and then the number of segments.
+  // Few segments, or chains of a few segments each, as of an outline that turns at nearly every point, save too little
+  // for the work of pairing two chains; then the tree holds the segments themselves.
   bool bySegment_;
   SegmentTree tree_;  // Over the chains' boxes, or the segments'.
 };

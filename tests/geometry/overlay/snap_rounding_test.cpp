@@ -101,7 +101,8 @@ std::vector<Segment32> windings(std::mt19937& random, int paths, int steps) {
 // Chains leave out only neighbours along them, and find each other pair once, on few long chains and on many short.
 TEST(ChainTree, FindsEachPairOfMeetingBoxesButNeighboursOnce) {
   std::mt19937 random(7);
-  const std::vector<std::vector<Segment32>> cases{crowd(random, 900), windings(random, 1, 30), windings(random, 6, 300)};
+  const std::vector<std::vector<Segment32>> cases{crowd(random, 900), windings(random, 1, 30),
+                                                  windings(random, 6, 300)};
   for (std::size_t c = 0; c < cases.size(); ++c) {
     SCOPED_TRACE(c);
     const std::vector<Segment32>& segments = cases[c];
