@@ -56,9 +56,14 @@ class CutFinder {
   }
 
  private:
+  // Most points offered lie outside the segment's box, which is quickly seen; the rest of the work is kept out of line,
+  // so that the many callers inline only that test.
   void offer(std::uint32_t index, Point32 hot) {
+    if (withinBox(segments_[index], hot)) offerWithinBox(index, hot);
+  }
+
+  [[gnu::noinline]] void offerWithinBox(std::uint32_t index, Point32 hot) {
     const Segment32& segment = segments_[index];
-    if (!withinBox(segment, hot)) return;
     const Int128 side = sideOf(segment.start, segment.end, hot);
     if (entersSquare(segment, side)) (side == 0 ? cuts_ : nearMisses_).push_back({index, hot});
   }
