@@ -155,32 +155,41 @@ class CutFinder {
   bool rounded_ = false;
 };
 
+// The cuts in the order of their segments, and within each in the order found: sorted where they are few, and counted
+// out by segment where they are many.
+std::vector<Cut> filedBySegment(std::vector<Cut> found, std::size_t segmentCount) {
+  constexpr std::size_t kSegmentsToSortedCut = 8;
+  if (found.size() * kSegmentsToSortedCut < segmentCount) {
+    std::stable_sort(found.begin(), found.end(), [](const Cut& a, const Cut& b) { return a.segment < b.segment; });
+    return found;
+  }
+  std::vector<std::uint32_t> next(segmentCount + 1, 0);
+  for (const Cut& cut : found) ++next[cut.segment + 1];
+  for (std::size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
+  std::vector<Cut> filed(found.size());
+  for (const Cut& cut : found) filed[next[cut.segment]++] = cut;
+  return filed;
+}
+
 }  // namespace
 
 std::vector<Fragment> snapRound(std::span<const Segment32> segments) {
-  const std::vector<Cut> found = CutFinder(segments).find();
-  // Filed by segment, most of which have none or one, and then along each.
-  std::vector<std::uint32_t> firstCut(segments.size() + 1, 0);
-  for (const Cut& cut : found) ++firstCut[cut.segment + 1];
-  for (std::size_t i = 1; i < firstCut.size(); ++i) firstCut[i] += firstCut[i - 1];
-  std::vector<Point32> cuts(found.size());
-  {
-    std::vector<std::uint32_t> next(firstCut.begin(), firstCut.end() - 1);
-    for (const Cut& cut : found) cuts[next[cut.segment]++] = cut.point;
-  }
-
+  std::vector<Cut> cuts = filedBySegment(CutFinder(segments).find(), segments.size());
   std::vector<Fragment> fragments;
   fragments.reserve(segments.size() + cuts.size());
+  auto cut = cuts.begin();
   for (std::uint32_t i = 0; i < segments.size(); ++i) {
-    const auto begin = cuts.begin() + firstCut[i], end = cuts.begin() + firstCut[i + 1];
-    if (end - begin > 1) {
+    const auto begin = cut;
+    while (cut != cuts.end() && cut->segment == i) ++cut;
+    if (cut - begin > 1) {
       const Offset64 along = geom_Offset(segments[i].start, segments[i].end);
-      std::sort(begin, end, [along](Point32 a, Point32 b) { return geom_Dot(along, geom_Offset(a, b)) > 0; });
+      std::sort(begin, cut,
+                [along](const Cut& a, const Cut& b) { return geom_Dot(along, geom_Offset(a.point, b.point)) > 0; });
     }
     Point32 from = segments[i].start;
-    for (auto cut = begin; cut != end; ++cut) {
-      if (*cut != from) fragments.push_back({from, *cut, i});
-      from = *cut;
+    for (auto at = begin; at != cut; ++at) {
+      if (at->point != from) fragments.push_back({from, at->point, i});
+      from = at->point;
     }
     fragments.push_back({from, segments[i].end, i});
   }
