@@ -89,17 +89,17 @@ class CutFinder {
   // Files the pairs by each of their segments.
   void linkPartners() {
     if (!partnersKept_) return;
+    // Each segment's count, then where its partners end; filled from the back, that becomes where they start.
     firstPartner_.assign(segments_.size() + 1, 0);
     for (const auto& [i, j] : pairs_) {
-      ++firstPartner_[i + 1];
-      ++firstPartner_[j + 1];
+      ++firstPartner_[i];
+      ++firstPartner_[j];
     }
     for (std::size_t i = 1; i < firstPartner_.size(); ++i) firstPartner_[i] += firstPartner_[i - 1];
     partners_.resize(2 * pairs_.size());
-    std::vector<std::uint32_t> next(firstPartner_.begin(), firstPartner_.end() - 1);
-    for (const auto& [i, j] : pairs_) {
-      partners_[next[i]++] = j;
-      partners_[next[j]++] = i;
+    for (auto pair = pairs_.rbegin(); pair != pairs_.rend(); ++pair) {
+      partners_[--firstPartner_[pair->second]] = pair->first;
+      partners_[--firstPartner_[pair->first]] = pair->second;
     }
   }
 
@@ -163,11 +163,12 @@ std::vector<Cut> filedBySegment(std::vector<Cut> found, std::size_t segmentCount
     std::stable_sort(found.begin(), found.end(), [](const Cut& a, const Cut& b) { return a.segment < b.segment; });
     return found;
   }
-  std::vector<std::uint32_t> next(segmentCount + 1, 0);
-  for (const Cut& cut : found) ++next[cut.segment + 1];
-  for (std::size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
+  // Where each segment's cuts end, and from the back, where they start.
+  std::vector<std::uint32_t> end(segmentCount, 0);
+  for (const Cut& cut : found) ++end[cut.segment];
+  for (std::size_t i = 1; i < end.size(); ++i) end[i] += end[i - 1];
   std::vector<Cut> filed(found.size());
-  for (const Cut& cut : found) filed[next[cut.segment]++] = cut;
+  for (auto cut = found.rbegin(); cut != found.rend(); ++cut) filed[--end[cut->segment]] = *cut;
   return filed;
 }
 
