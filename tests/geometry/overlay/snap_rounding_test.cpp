@@ -141,6 +141,42 @@ TEST(ChainTree, FindsEachPairOfMeetingBoxesButNeighboursOnce) {
   }
 }
 
+// The cuts do not depend on how the segments fall into chains: the same segments, each followed by a short one far
+// off so that none follows another, are cut at the same points. A closed ring among them ends where it starts.
+TEST(SnapRounding, CutsAlikeWhetherSegmentsFormChainsOrNot) {
+  std::mt19937 random(11);
+  std::vector<Segment32> segments = windings(random, 6, 300);
+  std::vector<Point32> ring;
+  for (int i = 0; i < 90; ++i) {
+    const double angle = 6.283185307179586 * i / 90;
+    ring.push_back({100 + int(std::lround(90 * std::cos(angle))), 100 + int(std::lround(60 * std::sin(angle)))});
+  }
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const Point32 next = ring[(i + 1) % ring.size()];
+    if (next != ring[i]) segments.push_back({ring[i], next});
+  }
+  std::vector<Segment32> apart;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    apart.push_back(segments[i]);
+    const int far = 1'000'000 + 4 * int(i);
+    apart.push_back({{far, far}, {far + 1, far}});
+  }
+
+  const std::vector<Fragment> chained = overlay::snapRound(segments);
+  std::vector<Fragment> alone;
+  for (const Fragment& fragment : overlay::snapRound(apart)) {
+    if (fragment.segment % 2 == 0) alone.push_back({fragment.start, fragment.end, fragment.segment / 2});
+  }
+  EXPECT_GT(chained.size(), segments.size());
+  ASSERT_EQ(chained.size(), alone.size());
+  for (std::size_t k = 0; k < chained.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(chained[k].segment, alone[k].segment);
+    EXPECT_EQ(chained[k].start, alone[k].start);
+    EXPECT_EQ(chained[k].end, alone[k].end);
+  }
+}
+
 // Two segments that cross half a unit off the lattice in both directions meet at the point rounded up, whether the
 // crossing's quotients fit in 64 bits or need 128.
 TEST(SnapRounding, CrossingsRoundHalvesUpAtEveryScale) {
