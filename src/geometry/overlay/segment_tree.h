@@ -134,6 +134,8 @@ class SegmentTree {
 // turns has few, long chains.
 class ChainTree {
  public:
+  // None of the segments may have zero length, or pairs of one chain other than neighbours may go unfound. The tree
+  // keeps a view of the segments, which must outlive it.
   explicit ChainTree(std::span<const Segment32> segments);
 
   // Calls visit(i, j) once for each pair of segments whose boxes meet, in no set order, except that it may leave out
