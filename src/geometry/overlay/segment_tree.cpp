@@ -87,8 +87,23 @@ void SegmentTree::build(std::span<Node> leaves) {
 ChainTree::ChainTree(std::span<const Segment32> segments)
     : segments_(segments),
       firsts_(segments.size() > kFewSegments ? chainsOf(segments) : std::vector<Index>{}),
-      bySegment_(firsts_.empty() || segments.size() < kLeastSegmentsPerChain * (firsts_.size() - 1)),
+      bySegment_(firsts_.empty() || segments.size() < kLeastSegmentsPerChain * (firsts_.size() - 1) ||
+                 pileUp(segments, firsts_)),
       tree_(bySegment_ ? SegmentTree(segments) : SegmentTree(chainBoxes())) {}
+
+bool ChainTree::pileUp(std::span<const Segment32> segments, const std::vector<Index>& firsts) {
+  const auto area = [](const Rect32& box) {
+    return (static_cast<double>(box.x2) - box.x1 + 1) * (static_cast<double>(box.y2) - box.y1 + 1);
+  };
+  Rect32 all = rect_FromPoints32(segments.front().start, segments.front().end);
+  double covered = 0;
+  for (std::size_t chain = 0; chain + 1 < firsts.size(); ++chain) {
+    const Rect32 box = rect_FromPoints32(segments[firsts[chain]].start, segments[firsts[chain + 1] - 1].end);
+    all = rect_Union32(all, box);
+    covered += area(box);
+  }
+  return covered > kMostCover * area(all);
+}
 
 std::vector<ChainTree::Index> ChainTree::chainsOf(std::span<const Segment32> segments) {
   std::vector<Index> firsts;

@@ -167,6 +167,9 @@ class ChainTree {
   // Up to so many segments, or below so many to a chain, the chains are not used.
   static constexpr std::size_t kFewSegments = 256;
   static constexpr std::size_t kLeastSegmentsPerChain = 4;
+  // Nor where the chains' boxes cover their bounds more than so many times over on average, as those of rings one
+  // inside another do: the tree would pair each chain with most of the others.
+  static constexpr double kMostCover = 16;
 
   // Some segments of a chain that follow one another: their box is that of the first one's start and the last one's
   // end.
@@ -180,6 +183,7 @@ class ChainTree {
   }
 
   static std::vector<Index> chainsOf(std::span<const Segment32> segments);
+  static bool pileUp(std::span<const Segment32> segments, const std::vector<Index>& firsts);
   std::vector<Rect32> chainBoxes() const;
 
   Part partOf(Index first, Index end) const {
