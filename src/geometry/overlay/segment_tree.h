@@ -9,11 +9,12 @@
 
 namespace zeph::overlay {
 
-// A fixed tree of bounding boxes over segments. Each leaf holds a short run of them, since neighbours in a ring are
-// neighbours in the plane.
+// A fixed tree of bounding boxes over segments, or over chains of them. Each leaf holds a short run of them, since
+// neighbours in a ring are neighbours in the plane.
 class SegmentTree {
  public:
   explicit SegmentTree(std::span<const Segment32> segments);
+  explicit SegmentTree(std::vector<Rect32> boxes);
 
   // Calls visit(i, j) once for each pair of segments whose boxes meet, in no set order.
   template <class Visit>
@@ -59,7 +60,8 @@ class SegmentTree {
 
   static std::int64_t extent(const Rect32& box) { return std::int64_t{box.x2} - box.x1 + box.y2 - box.y1; }
 
-  void placeByLeft(std::span<const Segment32> segments);
+  void placeByLeft();
+  void buildOverBoxes();
   void build(std::span<Node> leaves);
 
   template <class Visit>
@@ -123,6 +125,125 @@ class SegmentTree {
   };
   std::vector<Placed> byLeft_;
   std::vector<std::int32_t> reach_;
+};
+
+// The segments cut into monotone chains: runs of segments, each starting where the one before ends, along which neither
+// x nor y ever turns back. Within a chain the boxes of segments that are not neighbours are apart, and those of
+// neighbours meet only at the point they share; and the box of a part of a chain is that of its two ends. So only
+// chains whose boxes meet have their segments compared, halving the parts whose boxes still meet. A long outline of few
+// turns has few, long chains.
+class ChainTree {
+ public:
+  // None of the segments may have zero length, or pairs of one chain other than neighbours may go unfound. The tree
+  // keeps a view of the segments, which must outlive it.
+  explicit ChainTree(std::span<const Segment32> segments);
+
+  // Calls visit(i, j) once for each pair of segments whose boxes meet, in no set order, except that it may leave out
+  // pairs of one chain, which are neighbours that meet only at their shared end. Where it leaves them out, i < j.
+  template <class Visit>
+  void forEachPair(Visit&& visit) const {
+    if (bySegment_) {
+      tree_.forEachPair(visit);
+      return;
+    }
+    tree_.forEachPair([&](Index a, Index b) { pairsAcross(a, b, visit); });
+  }
+
+  // Calls visit(i) once for each segment whose box holds `point`.
+  template <class Visit>
+  void forEachAt(Point32 point, Visit&& visit) const {
+    if (bySegment_) {
+      tree_.forEachAt(point, visit);
+      return;
+    }
+    tree_.forEachAt(point, [&](Index chain) { partsAt(chainPart(chain), point, visit); });
+  }
+
+ private:
+  using Index = std::uint32_t;
+
+  // Parts of chains with no more segments than this are compared segment by segment.
+  static constexpr Index kShortPart = 8;
+  // Up to so many segments, or below so many to a chain, the chains are not used.
+  static constexpr std::size_t kFewSegments = 256;
+  static constexpr std::size_t kLeastSegmentsPerChain = 4;
+  // Nor where the chains' boxes cover their bounds more than so many times over on average, as those of rings one
+  // inside another do: the tree would pair each chain with most of the others.
+  static constexpr double kMostCover = 16;
+
+  // Some segments of a chain that follow one another: their box is that of the first one's start and the last one's
+  // end.
+  struct Part {
+    Index first, end;
+    Rect32 box;
+  };
+
+  static bool meet(const Rect32& a, const Rect32& b) {
+    return (a.x1 <= b.x2) & (b.x1 <= a.x2) & (a.y1 <= b.y2) & (b.y1 <= a.y2);
+  }
+
+  static std::vector<Index> chainsOf(std::span<const Segment32> segments);
+  static bool pileUp(std::span<const Segment32> segments, const std::vector<Index>& firsts);
+  std::vector<Rect32> chainBoxes() const;
+
+  Part partOf(Index first, Index end) const {
+    return {first, end, rect_FromPoints32(segments_[first].start, segments_[end - 1].end)};
+  }
+  Part chainPart(Index chain) const { return partOf(firsts_[chain], firsts_[chain + 1]); }
+
+  template <class Visit>
+  void pairsAcross(Index a, Index b, Visit& visit) const {
+    const auto pair = [&](Index i, Index j) { visit(std::min(i, j), std::max(i, j)); };
+    pairsOfParts(chainPart(a), chainPart(b), pair);
+  }
+
+  // Halves the longer of two parts whose boxes meet until both are short.
+  template <class Pair>
+  void pairsOfParts(const Part& one, const Part& other, Pair& pair) const {
+    if (one.end - one.first <= kShortPart && other.end - other.first <= kShortPart) {
+      for (Index i = one.first; i < one.end; ++i) {
+        const Rect32 box = partOf(i, i + 1).box;
+        if (!meet(box, other.box)) continue;
+        for (Index j = other.first; j < other.end; ++j) {
+          if (meet(box, partOf(j, j + 1).box)) pair(i, j);
+        }
+      }
+      return;
+    }
+    const bool splitsOne = one.end - one.first >= other.end - other.first;
+    const Part& split = splitsOne ? one : other;
+    const Part& whole = splitsOne ? other : one;
+    const Index middle = split.first + (split.end - split.first) / 2;
+    for (const Part& half : {partOf(split.first, middle), partOf(middle, split.end)}) {
+      if (!meet(half.box, whole.box)) continue;
+      if (splitsOne) {
+        pairsOfParts(half, whole, pair);
+      } else {
+        pairsOfParts(whole, half, pair);
+      }
+    }
+  }
+
+  template <class Visit>
+  void partsAt(const Part& part, Point32 point, Visit& visit) const {
+    if (!rect_PointIn32(point, part.box)) return;
+    if (part.end - part.first <= kShortPart) {
+      for (Index i = part.first; i < part.end; ++i) {
+        if (rect_PointIn32(point, partOf(i, i + 1).box)) visit(i);
+      }
+      return;
+    }
+    const Index middle = part.first + (part.end - part.first) / 2;
+    partsAt(partOf(part.first, middle), point, visit);
+    partsAt(partOf(middle, part.end), point, visit);
+  }
+
+  std::span<const Segment32> segments_;
+  std::vector<Index> firsts_;  // The first segment of each chain, and then the number of segments.
+  // Few segments, or chains of a few segments each, as of an outline that turns at nearly every point, save too little
+  // for the work of pairing two chains; then the tree holds the segments themselves.
+  bool bySegment_;
+  SegmentTree tree_;  // Over the chains' boxes, or the segments'.
 };
 
 }  // namespace zeph::overlay

@@ -56,9 +56,14 @@ class CutFinder {
   }
 
  private:
+  // Most points offered lie outside the segment's box, which is quickly seen; the rest of the work is kept out of line,
+  // so that the many callers inline only that test.
   void offer(std::uint32_t index, Point32 hot) {
+    if (withinBox(segments_[index], hot)) offerWithinBox(index, hot);
+  }
+
+  [[gnu::noinline]] void offerWithinBox(std::uint32_t index, Point32 hot) {
     const Segment32& segment = segments_[index];
-    if (!withinBox(segment, hot)) return;
     const Int128 side = sideOf(segment.start, segment.end, hot);
     if (entersSquare(segment, side)) (side == 0 ? cuts_ : nearMisses_).push_back({index, hot});
   }
@@ -84,17 +89,17 @@ class CutFinder {
   // Files the pairs by each of their segments.
   void linkPartners() {
     if (!partnersKept_) return;
+    // Each segment's count, then where its partners end; filled from the back, that becomes where they start.
     firstPartner_.assign(segments_.size() + 1, 0);
     for (const auto& [i, j] : pairs_) {
-      ++firstPartner_[i + 1];
-      ++firstPartner_[j + 1];
+      ++firstPartner_[i];
+      ++firstPartner_[j];
     }
     for (std::size_t i = 1; i < firstPartner_.size(); ++i) firstPartner_[i] += firstPartner_[i - 1];
     partners_.resize(2 * pairs_.size());
-    std::vector<std::uint32_t> next(firstPartner_.begin(), firstPartner_.end() - 1);
-    for (const auto& [i, j] : pairs_) {
-      partners_[next[i]++] = j;
-      partners_[next[j]++] = i;
+    for (auto pair = pairs_.rbegin(); pair != pairs_.rend(); ++pair) {
+      partners_[--firstPartner_[pair->second]] = pair->first;
+      partners_[--firstPartner_[pair->first]] = pair->second;
     }
   }
 
@@ -137,7 +142,7 @@ class CutFinder {
   static constexpr std::uint32_t kManyPartners = 64;
 
   std::span<const Segment32> segments_;
-  SegmentTree tree_;
+  ChainTree tree_;
   std::vector<Crossing> crossings_;
   // The pairs of segments whose boxes meet, less those that follow each other, while there are few enough; then filed
   // by segment, each segment's partners starting at its place in `firstPartner_`.
@@ -150,32 +155,42 @@ class CutFinder {
   bool rounded_ = false;
 };
 
+// The cuts in the order of their segments, and within each in the order found: sorted where they are few, and counted
+// out by segment where they are many.
+std::vector<Cut> filedBySegment(std::vector<Cut> found, std::size_t segmentCount) {
+  constexpr std::size_t kSegmentsToSortedCut = 8;
+  if (found.size() * kSegmentsToSortedCut < segmentCount) {
+    std::stable_sort(found.begin(), found.end(), [](const Cut& a, const Cut& b) { return a.segment < b.segment; });
+    return found;
+  }
+  // Where each segment's cuts end, and from the back, where they start.
+  std::vector<std::uint32_t> end(segmentCount, 0);
+  for (const Cut& cut : found) ++end[cut.segment];
+  for (std::size_t i = 1; i < end.size(); ++i) end[i] += end[i - 1];
+  std::vector<Cut> filed(found.size());
+  for (auto cut = found.rbegin(); cut != found.rend(); ++cut) filed[--end[cut->segment]] = *cut;
+  return filed;
+}
+
 }  // namespace
 
 std::vector<Fragment> snapRound(std::span<const Segment32> segments) {
-  const std::vector<Cut> found = CutFinder(segments).find();
-  // Filed by segment, most of which have none or one, and then along each.
-  std::vector<std::uint32_t> firstCut(segments.size() + 1, 0);
-  for (const Cut& cut : found) ++firstCut[cut.segment + 1];
-  for (std::size_t i = 1; i < firstCut.size(); ++i) firstCut[i] += firstCut[i - 1];
-  std::vector<Point32> cuts(found.size());
-  {
-    std::vector<std::uint32_t> next(firstCut.begin(), firstCut.end() - 1);
-    for (const Cut& cut : found) cuts[next[cut.segment]++] = cut.point;
-  }
-
+  std::vector<Cut> cuts = filedBySegment(CutFinder(segments).find(), segments.size());
   std::vector<Fragment> fragments;
   fragments.reserve(segments.size() + cuts.size());
+  auto cut = cuts.begin();
   for (std::uint32_t i = 0; i < segments.size(); ++i) {
-    const auto begin = cuts.begin() + firstCut[i], end = cuts.begin() + firstCut[i + 1];
-    if (end - begin > 1) {
+    const auto begin = cut;
+    while (cut != cuts.end() && cut->segment == i) ++cut;
+    if (cut - begin > 1) {
       const Offset64 along = geom_Offset(segments[i].start, segments[i].end);
-      std::sort(begin, end, [along](Point32 a, Point32 b) { return geom_Dot(along, geom_Offset(a, b)) > 0; });
+      std::sort(begin, cut,
+                [along](const Cut& a, const Cut& b) { return geom_Dot(along, geom_Offset(a.point, b.point)) > 0; });
     }
     Point32 from = segments[i].start;
-    for (auto cut = begin; cut != end; ++cut) {
-      if (*cut != from) fragments.push_back({from, *cut, i});
-      from = *cut;
+    for (auto at = begin; at != cut; ++at) {
+      if (at->point != from) fragments.push_back({from, at->point, i});
+      from = at->point;
     }
     fragments.push_back({from, segments[i].end, i});
   }
