@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "geometry/measures/measures.h"
 #include "geometry/outline.h"
 #include "geometry/overlay/arrangement.h"
 
@@ -691,7 +692,7 @@ class Runs {
 
 // Whether a ring whose segments snap rounding leaves whole passes no point twice and winds counter-clockwise: then
 // it is simple, and the union of what it winds round is the ring itself.
-bool simpleAsItIs(std::span<const Segment32> segments) {
+bool simpleAsItIs(std::span<const Point32> ring, std::span<const Segment32> segments) {
   // The segments, by a hash of their first points, in a table at most half full; 0 is a free place.
   int bits = 1;
   while ((std::size_t{1} << bits) < 2 * segments.size()) ++bits;
@@ -707,9 +708,7 @@ bool simpleAsItIs(std::span<const Segment32> segments) {
       if (segments[filed[at] - 1].start == segments[i].start) return false;
     }
   }
-  Int128 twiceArea = 0;
-  for (const Segment32& segment : segments) twiceArea += sideOf(segments.front().start, segment.start, segment.end);
-  return twiceArea > 0;
+  return obj_StoredDoubledArea(ring) > 0;
 }
 
 std::optional<std::vector<Path>> uniteAtOnce(const std::vector<Path>& rings) {
@@ -723,7 +722,7 @@ std::optional<std::vector<Path>> uniteAtOnce(const std::vector<Path>& rings) {
   // Most outlines of a run meet themselves nowhere, and are their own union: traced, such a ring starts at its least
   // point.
   if (rings.size() == 1 && fragments.size() == operands.segments.size() && fragments.size() >= kMinRingPoints &&
-      simpleAsItIs(operands.segments)) {
+      simpleAsItIs(rings.front(), operands.segments)) {
     const auto least = std::min_element(fragments.begin(), fragments.end(), [](const Fragment& a, const Fragment& b) {
       return keyOf(a.start) < keyOf(b.start);
     });
