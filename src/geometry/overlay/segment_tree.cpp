@@ -45,7 +45,7 @@ void SegmentTree::buildOverBoxes() {
   constexpr Index kLeafSize = 8;
   std::vector<Node> leaves;
   for (Index i = 0; i < boxes_.size(); ++i) {
-    if (i == 0 || leaves.back().count == kLeafSize || !meet(leaves.back().box, boxes_[i])) {
+    if (i == 0 || leaves.back().count == kLeafSize || !boxesMeet(leaves.back().box, boxes_[i])) {
       leaves.push_back({boxes_[i], i, 1});
     } else {
       leaves.back().box = rect_Union32(leaves.back().box, boxes_[i]);

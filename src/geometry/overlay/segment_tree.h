@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -8,6 +9,11 @@
 #include "geometry/overlay/lattice.h"
 
 namespace zeph::overlay {
+
+// Whether two boxes meet, without branches, which the processor could not predict.
+inline bool boxesMeet(const Rect32& a, const Rect32& b) {
+  return (a.x1 <= b.x2) & (b.x1 <= a.x2) & (a.y1 <= b.y2) & (b.y1 <= a.y2);
+}
 
 // A fixed tree of bounding boxes over segments, or over chains of them. Each leaf holds a short run of them, since
 // neighbours in a ring are neighbours in the plane.
@@ -37,7 +43,7 @@ class SegmentTree {
     if (!nodes_.empty()) search(0, box, visit);
     const auto first = std::lower_bound(reach_.begin(), reach_.end(), point.x) - reach_.begin();
     for (auto a = byLeft_.begin() + first; a != byLeft_.end() && a->box.x1 <= point.x; ++a) {
-      if (meet(a->box, box)) visit(a->segment);
+      if (boxesMeet(a->box, box)) visit(a->segment);
     }
   }
 
@@ -53,11 +59,6 @@ class SegmentTree {
     Index count;  // 0 for an inner node.
   };
 
-  // Without branches, which the processor could not predict.
-  static bool meet(const Rect32& a, const Rect32& b) {
-    return (a.x1 <= b.x2) & (b.x1 <= a.x2) & (a.y1 <= b.y2) & (b.y1 <= a.y2);
-  }
-
   static std::int64_t extent(const Rect32& box) { return std::int64_t{box.x2} - box.x1 + box.y2 - box.y1; }
 
   void placeByLeft();
@@ -67,21 +68,21 @@ class SegmentTree {
   template <class Visit>
   void search(Index at, const Rect32& box, Visit& visit) const {
     const Node& node = nodes_[at];
-    if (!meet(node.box, box)) return;
+    if (!boxesMeet(node.box, box)) return;
     if (node.count == 0) {
       search(at + 1, box, visit);
       search(node.first, box, visit);
       return;
     }
     for (Index i = node.first; i < node.first + node.count; ++i) {
-      if (meet(boxes_[i], box)) visit(i);
+      if (boxesMeet(boxes_[i], box)) visit(i);
     }
   }
 
   template <class Visit>
   void pairsWith(Index i, Index begin, Index end, Visit& visit) const {
     for (Index j = begin; j < end; ++j) {
-      if (meet(boxes_[i], boxes_[j])) visit(i, j);
+      if (boxesMeet(boxes_[i], boxes_[j])) visit(i, j);
     }
   }
 
@@ -102,7 +103,7 @@ class SegmentTree {
   void pairsAcross(Index atA, Index atB, Visit& visit) const {
     const Node& a = nodes_[atA];
     const Node& b = nodes_[atB];
-    if (!meet(a.box, b.box)) return;
+    if (!boxesMeet(a.box, b.box)) return;
     if (a.count == 0 && (b.count != 0 || extent(a.box) >= extent(b.box))) {
       pairsAcross(atA + 1, atB, visit);
       pairsAcross(a.first, atB, visit);
@@ -111,7 +112,7 @@ class SegmentTree {
       pairsAcross(atA, b.first, visit);
     } else {
       for (Index i = a.first; i < a.first + a.count; ++i) {
-        if (meet(boxes_[i], b.box)) pairsWith(i, b.first, b.first + b.count, visit);
+        if (boxesMeet(boxes_[i], b.box)) pairsWith(i, b.first, b.first + b.count, visit);
       }
     }
   }
@@ -178,10 +179,6 @@ class ChainTree {
     Rect32 box;
   };
 
-  static bool meet(const Rect32& a, const Rect32& b) {
-    return (a.x1 <= b.x2) & (b.x1 <= a.x2) & (a.y1 <= b.y2) & (b.y1 <= a.y2);
-  }
-
   static std::vector<Index> chainsOf(std::span<const Segment32> segments);
   static bool pileUp(std::span<const Segment32> segments, const std::vector<Index>& firsts);
   std::vector<Rect32> chainBoxes() const;
@@ -201,11 +198,13 @@ class ChainTree {
   template <class Pair>
   void pairsOfParts(const Part& one, const Part& other, Pair& pair) const {
     if (one.end - one.first <= kShortPart && other.end - other.first <= kShortPart) {
+      std::array<Rect32, kShortPart> others;
+      for (Index j = other.first; j < other.end; ++j) others[j - other.first] = partOf(j, j + 1).box;
       for (Index i = one.first; i < one.end; ++i) {
         const Rect32 box = partOf(i, i + 1).box;
-        if (!meet(box, other.box)) continue;
+        if (!boxesMeet(box, other.box)) continue;
         for (Index j = other.first; j < other.end; ++j) {
-          if (meet(box, partOf(j, j + 1).box)) pair(i, j);
+          if (boxesMeet(box, others[j - other.first])) pair(i, j);
         }
       }
       return;
@@ -215,7 +214,7 @@ class ChainTree {
     const Part& whole = splitsOne ? other : one;
     const Index middle = split.first + (split.end - split.first) / 2;
     for (const Part& half : {partOf(split.first, middle), partOf(middle, split.end)}) {
-      if (!meet(half.box, whole.box)) continue;
+      if (!boxesMeet(half.box, whole.box)) continue;
       if (splitsOne) {
         pairsOfParts(half, whole, pair);
       } else {
